@@ -1,0 +1,112 @@
+#include "store/FlashCard.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <uuid/uuid.h>
+
+#include "store/Clock.h"
+
+namespace dorvane {
+namespace {
+
+int HexValue(wxUniChar c) {
+    const wxUint32 v = c.GetValue();
+    if (v >= '0' && v <= '9') return static_cast<int>(v - '0');
+    if (v >= 'a' && v <= 'f') return static_cast<int>(v - 'a' + 10);
+    if (v >= 'A' && v <= 'F') return static_cast<int>(v - 'A' + 10);
+    return -1;
+}
+
+void FromBytes(CardId& id, const unsigned char b[16]) {
+    id.Data1 = (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+    id.Data2 = static_cast<std::uint16_t>((b[4] << 8) | b[5]);
+    id.Data3 = static_cast<std::uint16_t>((b[6] << 8) | b[7]);
+    std::memcpy(id.Data4, b + 8, 8);
+}
+
+}  // namespace
+
+void ClearCardId(CardId& id) { id = CardId{}; }
+
+int GenerateCardId(CardId& id) {
+    uuid_t raw;
+    // Time-ordered ids; a clock that is not known to be unique across
+    // processes is what the "local only" result means.
+    const bool safe = uuid_generate_time_safe(raw) == 0;
+    CardId made;
+    FromBytes(made, raw);
+    if (IsNullCardId(made)) {
+        uuid_generate_random(raw);
+        FromBytes(made, raw);
+        if (IsNullCardId(made)) return kCardIdNoAddress;
+    }
+    id = made;
+    return safe ? kCardIdOk : kCardIdLocalOnly;
+}
+
+void AssignCardId(CardId& id, const CardId& from) { id = from; }
+
+bool CardIdEquals(const CardId& a, const CardId& b) {
+    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
+           std::memcmp(a.Data4, b.Data4, 8) == 0;
+}
+
+bool IsNullCardId(const CardId& id) { return CardIdEquals(id, CardId{}); }
+
+int ParseCardId(CardId& id, const wxString& input) {
+    wxString text = input;
+    if (text.length() >= 3 && text[0] == '{' && text.Last() == '}') text = text.Mid(1, text.length() - 2);
+    // 8-4-4-4-12 hexadecimal digits, either case.
+    if (text.length() != 36) return kCardIdInvalidText;
+    unsigned char bytes[16];
+    int byte = 0;
+    for (size_t i = 0; i < 36;) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-') return kCardIdInvalidText;
+            ++i;
+            continue;
+        }
+        const int hi = HexValue(text[i]);
+        const int lo = HexValue(text[i + 1]);
+        if (hi < 0 || lo < 0) return kCardIdInvalidText;
+        bytes[byte++] = static_cast<unsigned char>(hi * 16 + lo);
+        i += 2;
+    }
+    FromBytes(id, bytes);
+    return kCardIdOk;
+}
+
+wxString FormatCardId(const CardId& id) {
+    return wxString::Format("%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                            static_cast<unsigned>(id.Data1), unsigned(id.Data2), unsigned(id.Data3),
+                            unsigned(id.Data4[0]), unsigned(id.Data4[1]), unsigned(id.Data4[2]),
+                            unsigned(id.Data4[3]), unsigned(id.Data4[4]), unsigned(id.Data4[5]),
+                            unsigned(id.Data4[6]), unsigned(id.Data4[7]));
+}
+
+ReviewState::ReviewState() : LastReview(Now()) {}
+
+bool ReviewStateEquals(const ReviewState& a, const ReviewState& b) {
+    return a.Introduced == b.Introduced && a.LastReview == b.LastReview && a.LastScore == b.LastScore &&
+           a.ReviewInterval == b.ReviewInterval && a.Difficulty == b.Difficulty && a.ERC == b.ERC;
+}
+
+wxDateTime GetNextReview(const ReviewState& state) {
+    const double interval = state.ReviewInterval;
+    std::int32_t seconds;
+    if (std::isnan(interval)) seconds = 0;
+    else if (interval >= 2147483647.0) seconds = INT32_MAX;
+    else if (interval <= -2147483648.0) seconds = INT32_MIN;
+    else seconds = static_cast<std::int32_t>(interval);  // truncates toward zero
+    return state.LastReview + wxTimeSpan::Milliseconds(wxLongLong(std::int64_t(seconds) * 1000));
+}
+
+bool FlashCardEquals(const FlashCard& a, const FlashCard& b) {
+    return CardIdEquals(a.CardId, b.CardId) && a.Front == b.Front && a.Back == b.Back && a.Author == b.Author &&
+           a.IntroductionOrder == b.IntroductionOrder && a.ForwardX == b.ForwardX &&
+           a.ReverseX == b.ReverseX && ReviewStateEquals(a.Forward, b.Forward) &&
+           ReviewStateEquals(a.Reverse, b.Reverse);
+}
+
+}  // namespace dorvane
