@@ -1,0 +1,42 @@
+#pragma once
+// Small pure functions over texts, shared by the dialogs, the text formats,
+// the import and the export. Nothing here depends on the process locale.
+#include <cstdint>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+namespace dorvane {
+
+// The whole text as a base-10 whole number within [min, max]: 0 and the value
+// stored, or -1 with value untouched. Leading white space and a sign are
+// allowed, trailing white space is not; an empty text is 0.
+int ParseWholeNumber(const wxString& text, std::int32_t& value, std::int32_t min, std::int32_t max);
+
+// The whole text as a decimal number within [min, largest float]: 0 and the
+// value stored as a float, or -1 with value untouched. An empty text is 0.
+int ParseFloatInRange(const wxString& text, float& value, double min);
+
+// Without white space (blank, tab, LF, CR, FF, VT) at either end.
+wxString Trimmed(const wxString& text);
+
+// Index of the first character of text found in set; -1 when none is.
+int FindFirstOf(const wxString& text, const wxString& set);
+
+// Cut at every delimiter character, empty pieces kept; "" gives no piece.
+std::vector<wxString> SplitString(const wxString& text, const wxString& delimiters);
+
+// "%04u-%02u-%02u %02u:%02u:%02uZ" in UTC. Parsing refuses years before
+// 1970 and days that the month does not have.
+int ParseDateTime(const wxString& text, wxDateTime& time);
+wxString FormatDateTime(const wxDateTime& time);
+
+// Interval units 0 (seconds) to 6 (years); any other number counts as 0.
+float IntervalUnitSeconds(int unit);
+const wxString& IntervalUnitNames(int unit);
+// The largest unit of which the interval is strictly more than twice the
+// size; value is the interval in that unit.
+void ChooseIntervalUnit(float interval, float& value, int& unit);
+
+}  // namespace dorvane
