@@ -1,0 +1,88 @@
+#include "exchange/ui/ImportNewCategoryMessageBox.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace dorvane {
+
+wxIMPLEMENT_DYNAMIC_CLASS(ImportNewCategoryMessageBox, wxDialog);
+
+wxBEGIN_EVENT_TABLE(ImportNewCategoryMessageBox, wxDialog)
+    EVT_BUTTON(wxID_YES, ImportNewCategoryMessageBox::OnYes)
+    EVT_BUTTON(ImportNewCategoryMessageBox::kYesToAllId, ImportNewCategoryMessageBox::OnYesToAll)
+    EVT_BUTTON(wxID_CANCEL, ImportNewCategoryMessageBox::OnCancel)
+    EVT_CLOSE(ImportNewCategoryMessageBox::OnClose)
+wxEND_EVENT_TABLE()
+
+ImportNewCategoryMessageBox::ImportNewCategoryMessageBox() = default;
+
+ImportNewCategoryMessageBox::ImportNewCategoryMessageBox(const wxString& categoryName,
+                                                         wxWindow* parent, wxWindowID id,
+                                                         const wxString& caption,
+                                                         const wxPoint& pos, const wxSize& size,
+                                                         long style) {
+    Create(categoryName, parent, id, caption, pos, size, style);
+}
+
+bool ImportNewCategoryMessageBox::Create(const wxString& categoryName, wxWindow* parent,
+                                         wxWindowID id, const wxString& caption,
+                                         const wxPoint& pos, const wxSize& size, long style) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    if (!wxDialog::Create(parent, id, caption, pos, size, style)) return false;
+    CreateControls();
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    // The label is a format; the name goes in only now, as plain text.
+    mText->SetLabelText(wxString::Format(mText->GetLabelText(), categoryName));
+    GetSizer()->Fit(this);
+    return true;
+}
+
+void ImportNewCategoryMessageBox::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    // No markup and no mnemonics: a category name is shown as it stands.
+    mText = new wxStaticText(this, wxID_STATIC,
+                             _("Category \"%s\" does not exist.  Would you like to create it?"));
+    top->Add(mText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
+    row->Add(new wxButton(this, wxID_YES, _("&Yes")), 0, wxALL, 5);
+    row->Add(new wxButton(this, kYesToAllId, _("Yes to All")), 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
+    row->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
+}
+
+wxString ImportNewCategoryMessageBox::GetText() const {
+    return mText ? mText->GetLabelText() : wxString();
+}
+
+void ImportNewCategoryMessageBox::Finish(int result) {
+    if (IsModal()) {
+        EndModal(result);
+    } else {
+        SetReturnCode(result);
+    }
+}
+
+void ImportNewCategoryMessageBox::OnYes(wxCommandEvent&) {
+    Finish(wxID_YES);
+}
+
+void ImportNewCategoryMessageBox::OnYesToAll(wxCommandEvent&) {
+    mYesToAll = true;
+    Finish(wxID_YES);
+}
+
+void ImportNewCategoryMessageBox::OnCancel(wxCommandEvent&) {
+    Finish(wxID_CANCEL);
+}
+
+void ImportNewCategoryMessageBox::OnClose(wxCloseEvent&) {
+    // The close box answers like "&Cancel".
+    Finish(wxID_CANCEL);
+}
+
+}  // namespace dorvane

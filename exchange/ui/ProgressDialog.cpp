@@ -1,0 +1,102 @@
+#include "exchange/ui/ProgressDialog.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+
+#include "exchange/ProgressTask.h"
+
+namespace dorvane {
+
+wxIMPLEMENT_DYNAMIC_CLASS(ProgressDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(ProgressDialog, wxDialog)
+    EVT_CLOSE(ProgressDialog::OnClose)
+    EVT_BUTTON(ProgressDialog::kCancelId, ProgressDialog::OnCancel)
+    EVT_TIMER(ProgressDialog::kTimerId, ProgressDialog::OnTimer)
+wxEND_EVENT_TABLE()
+
+ProgressDialog::ProgressDialog() = default;
+
+ProgressDialog::ProgressDialog(wxWindow* parent, wxWindowID id, const wxString& caption,
+                               const wxPoint& pos, const wxSize& size, long style) {
+    Create(parent, id, caption, pos, size, style);
+}
+
+ProgressDialog::~ProgressDialog() {
+    mTimer.Stop();
+}
+
+bool ProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                            const wxPoint& pos, const wxSize& size, long style) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    if (!wxDialog::Create(parent, id, caption, pos, size, style)) return false;
+    CreateControls();
+    if (GetSizer()) {
+        GetSizer()->Fit(this);
+        GetSizer()->SetSizeHints(this);
+    }
+    Centre(wxBOTH);
+    mTimer.SetOwner(this, kTimerId);
+    mTimer.Start(kPollMilliseconds);
+    return true;
+}
+
+void ProgressDialog::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    mGauge = new wxGauge(this, kGaugeId, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL);
+    mGauge->SetValue(1);
+    mGauge->SetMinSize(wxSize(300, -1));
+    top->Add(mGauge, 0, wxGROW | wxALL, 5);
+    auto* cancel = new wxButton(this, kCancelId, _("Cancel"));
+    top->Add(cancel, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void ProgressDialog::OnTimer(wxTimerEvent&) {
+    if (!mTask) return;
+    mTask->HandleRequest(this);
+    const int minimum = mTask->GetMinimum();
+    const int range = mTask->GetRange();
+    const int position = mTask->GetPosition();
+    // The worker moves on between the reads; keep the gauge within its range.
+    const int span = std::max(range - minimum, 0);
+    mGauge->SetRange(span);
+    mGauge->SetValue(std::clamp(position - minimum, 0, span));
+    if (mTask->IsDone()) {
+        mTimer.Stop();
+        mTask->WaitForEnd();
+        Finish(wxID_OK);
+    }
+}
+
+void ProgressDialog::CancelTask() {
+    mTimer.Stop();
+    if (mTask) {
+        mTask->Cancel();
+        mTask->WaitForEnd();
+    }
+    Finish(wxID_CANCEL);
+}
+
+void ProgressDialog::Finish(int result) {
+    if (IsModal()) {
+        EndModal(result);
+    } else {
+        SetReturnCode(result);
+    }
+}
+
+void ProgressDialog::OnCancel(wxCommandEvent&) {
+    CancelTask();
+}
+
+void ProgressDialog::OnClose(wxCloseEvent&) {
+    // A close request is never refused: it always cancels.
+    CancelTask();
+}
+
+}  // namespace dorvane

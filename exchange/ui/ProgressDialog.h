@@ -1,0 +1,56 @@
+#pragma once
+// A small modal dialog with a gauge and a "Cancel" button that drives a
+// running ProgressTask: it polls it every 16 ms, lets it ask its questions,
+// shows its progress and ends when it is done or cancelled.
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+class wxGauge;
+
+namespace dorvane {
+
+class ProgressTask;
+
+class ProgressDialog : public wxDialog {
+    wxDECLARE_DYNAMIC_CLASS(ProgressDialog);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    static constexpr int kGaugeId = 10031;
+    static constexpr int kCancelId = 10032;
+    static constexpr int kTimerId = 1138;
+    static constexpr int kPollMilliseconds = 16;
+
+    ProgressDialog();
+    ProgressDialog(wxWindow* parent, wxWindowID id, const wxString& caption,
+                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    ~ProgressDialog() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+
+    // Not owned; set before ShowModal.
+    void SetTask(ProgressTask* task) { mTask = task; }
+    ProgressTask* GetTask() const { return mTask; }
+    wxGauge* GetGauge() const { return mGauge; }
+    bool IsPolling() const { return mTimer.IsRunning(); }
+
+    // One poll: the task's question, the gauge, and the end when it is done.
+    void OnTimer(wxTimerEvent& event);
+    // "Cancel" and the close box: stop the task, wait for it, end cancelled.
+    void OnCancel(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+private:
+    void CreateControls();
+    void CancelTask();
+    void Finish(int result);
+
+    wxGauge* mGauge = nullptr;
+    wxTimer mTimer;
+    ProgressTask* mTask = nullptr;
+};
+
+}  // namespace dorvane

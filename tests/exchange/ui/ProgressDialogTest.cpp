@@ -1,0 +1,302 @@
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/timer.h>
+
+#include "exchange/ImportJob.h"
+#include "exchange/ProgressTask.h"
+#include "exchange/ui/ImportNewCategoryMessageBox.h"
+#include "exchange/ui/ImportQuestionDialogs.h"
+#include "exchange/ui/ProgressDialog.h"
+#include "support/GuiTest.h"
+
+namespace dorvane {
+namespace {
+
+// A worker that reports a fixed gauge and ends when told to (or cancelled).
+class GaugeTask : public ProgressTask {
+public:
+    GaugeTask(int minimum, int range, int position, bool finishAtOnce)
+        : mMinimum(minimum), mRange(range), mPosition(position), mFinish(finishAtOnce) {}
+    ~GaugeTask() override {
+        mStop = true;
+        WaitForEnd();
+    }
+    ExitCode Entry() override {
+        while (!mFinish && !mStop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mDone = true;
+        return 0;
+    }
+    int GetMinimum() override { return mMinimum; }
+    int GetRange() override { return mRange; }
+    int GetPosition() override { return mPosition; }
+    bool IsDone() override { return mDone; }
+    void Cancel() override {
+        ++mCancels;
+        mStop = true;
+        WaitForEnd();
+        mThreadEndedInCancel = mDone.load();
+    }
+    void HandleRequest(wxWindow*) override { ++mPolls; }
+    void OnStartFailed() override { mDone = true; }
+
+    int mMinimum, mRange, mPosition;
+    std::atomic<bool> mFinish;
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mDone{false};
+    int mPolls = 0;
+    int mCancels = 0;
+    bool mThreadEndedInCancel = false;
+};
+
+// Runs action once, after delay, inside whatever modal loop is running.
+class OneShot : public wxEvtHandler {
+public:
+    OneShot(int delayMs, std::function<void()> action) : mTimer(this), mAction(std::move(action)) {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { mAction(); });
+        mTimer.StartOnce(delayMs);
+    }
+
+private:
+    wxTimer mTimer;
+    std::function<void()> mAction;
+};
+
+ProgressDialog* MakeDialog(ProgressTask* task) {
+    auto* dialog = new ProgressDialog(nullptr, 10030, "Progress");
+    dialog->SetTitle("Importing...");
+    dialog->SetTask(task);
+    return dialog;
+}
+
+TEST(ProgressDialogUi, GaugeStartsAtOneOfHundredAndTheTimerRuns) {
+    GaugeTask task(0, 1000, 0, false);
+    ProgressDialog* dialog = MakeDialog(&task);
+    EXPECT_EQ(dialog->GetGauge()->GetRange(), 100);
+    EXPECT_EQ(dialog->GetGauge()->GetValue(), 1);
+    EXPECT_TRUE(dialog->IsPolling());
+    EXPECT_EQ(dialog->GetClassInfo()->GetClassName(), wxString("ProgressDialog"));
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+TEST(ProgressDialogUi, TaskDoneAtTheFirstTickEndsAfterOneTickWithOk) {
+    GaugeTask task(0, 10, 10, true);
+    ASSERT_TRUE(task.Start());
+    while (!task.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ProgressDialog* dialog = MakeDialog(&task);
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(task.mPolls, 1);
+    EXPECT_EQ(task.mCancels, 0);
+    EXPECT_FALSE(dialog->IsPolling());
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+TEST(ProgressDialogUi, GaugeFollowsTheTaskAndCancelWaitsForTheThread) {
+    GaugeTask task(0, 1000, 250, false);
+    ASSERT_TRUE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
+    int seenRange = -1, seenValue = -1;
+    OneShot act(150, [&] {
+        seenRange = dialog->GetGauge()->GetRange();
+        seenValue = dialog->GetGauge()->GetValue();
+        wxCommandEvent click(wxEVT_BUTTON, ProgressDialog::kCancelId);
+        dialog->GetEventHandler()->ProcessEvent(click);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(seenRange, 1000);
+    EXPECT_EQ(seenValue, 250);  // a quarter of the gauge
+    EXPECT_EQ(task.mCancels, 1);
+    EXPECT_TRUE(task.mThreadEndedInCancel);
+    EXPECT_GT(task.mPolls, 0);
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+TEST(ProgressDialogUi, RangeIsTakenAgainAtEveryTickAndMinimumIsSubtracted) {
+    GaugeTask task(100, 300, 150, false);
+    ASSERT_TRUE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
+    int firstRange = -1, firstValue = -1, laterRange = -1, laterValue = -1;
+    OneShot first(100, [&] {
+        firstRange = dialog->GetGauge()->GetRange();
+        firstValue = dialog->GetGauge()->GetValue();
+        task.mRange = 600;
+        task.mPosition = 500;
+    });
+    OneShot later(250, [&] {
+        laterRange = dialog->GetGauge()->GetRange();
+        laterValue = dialog->GetGauge()->GetValue();
+        task.mFinish = true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(firstRange, 200);
+    EXPECT_EQ(firstValue, 50);
+    EXPECT_EQ(laterRange, 500);
+    EXPECT_EQ(laterValue, 400);
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+TEST(ProgressDialogUi, PositionBeyondTheRangeIsShownFullNotRefused) {
+    GaugeTask task(0, 10, 15, false);
+    ASSERT_TRUE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
+    int seen = -1;
+    OneShot act(100, [&] {
+        seen = dialog->GetGauge()->GetValue();
+        task.mFinish = true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(seen, 10);
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+TEST(ProgressDialogUi, CloseBoxCancelsLikeTheButton) {
+    GaugeTask task(0, 100, 5, false);
+    ASSERT_TRUE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
+    OneShot act(100, [&] { dialog->Close(); });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(task.mCancels, 1);
+    EXPECT_TRUE(task.mThreadEndedInCancel);
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+TEST(ProgressDialogUi, TaskThatNeverStartedStillEndsTheDialog) {
+    class NoStart : public GaugeTask {
+    public:
+        NoStart() : GaugeTask(0, 100, 0, false) {}
+
+    protected:
+        wxThreadError CreateAndRunThread() override { return wxTHREAD_NO_RESOURCE; }
+    } task;
+    EXPECT_FALSE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+// An import-like task: the worker asks about one new category, then ends.
+class QuestionTask : public ProgressTask {
+public:
+    ~QuestionTask() override {
+        mJob.RequestCancel();
+        WaitForEnd();
+    }
+    ExitCode Entry() override {
+        mJob.CategoryName = "Spanish & Co";
+        mJob.RequestKind = NewCategoryRequest;
+        mAnswer = WaitForGuiAnswer(&mJob, 4);
+        mDone = true;
+        return 0;
+    }
+    int GetMinimum() override { return 0; }
+    int GetRange() override { return 1000; }
+    int GetPosition() override { return 0; }
+    bool IsDone() override { return mDone; }
+    void Cancel() override {
+        mJob.RequestCancel();
+        WaitForEnd();
+    }
+    void HandleRequest(wxWindow* parent) override {
+        HandleImportRequest(mJob, parent, &DefaultImportQuestions(), *this);
+    }
+    void OnStartFailed() override { mDone = true; }
+
+    ImportJob mJob;
+    std::atomic<int> mAnswer{99};
+    std::atomic<bool> mDone{false};
+};
+
+// Answers the new-category box by pressing one of its buttons.
+class PressInCategoryBox : public wxExpectModalBase<ImportNewCategoryMessageBox> {
+public:
+    PressInCategoryBox(int buttonId, wxWindow** parent, wxString* text)
+        : mButton(buttonId), mParent(parent), mText(text) {}
+
+protected:
+    int OnInvoked(ImportNewCategoryMessageBox* box) const override {
+        *mParent = box->GetParent();
+        *mText = box->GetText();
+        wxCommandEvent click(wxEVT_BUTTON, mButton);
+        box->GetEventHandler()->ProcessEvent(click);
+        return box->GetReturnCode();
+    }
+
+private:
+    int mButton;
+    wxWindow** mParent;
+    wxString* mText;
+};
+
+struct QuestionCase {
+    const char* name;
+    int button;
+    int expectedAnswer;
+    int expectedStatus;
+    bool expectedYesToAll;
+};
+
+class ProgressDialogQuestion : public testing::TestWithParam<QuestionCase> {};
+
+TEST_P(ProgressDialogQuestion, BoxIsShownOverTheDialogAndItsAnswerReachesTheWorker) {
+    const QuestionCase& c = GetParam();
+    QuestionTask task;
+    ASSERT_TRUE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
+    wxWindow* parent = nullptr;
+    wxString text;
+    PressInCategoryBox press(c.button, &parent, &text);
+    std::unique_ptr<dorvane::test::FailingModalHook> hook;
+    // The hook goes in once the progress dialog itself is showing, so that
+    // only the question is answered by it.
+    OneShot install(1, [&] {
+        hook = std::make_unique<dorvane::test::FailingModalHook>(__FILE__, __LINE__, "question");
+        hook->AddExpectation(press);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    ASSERT_TRUE(hook);
+    hook->CheckUnmetExpectations();
+    hook.reset();
+    EXPECT_EQ(parent, dialog);
+    EXPECT_EQ(text, "Category \"Spanish & Co\" does not exist.  Would you like to create it?");
+    EXPECT_EQ(task.mAnswer.load(), c.expectedAnswer);
+    EXPECT_EQ(task.mJob.GetStatus(), c.expectedStatus);
+    EXPECT_EQ(task.mJob.YesToAll, c.expectedYesToAll);
+    dialog->Destroy();
+    dorvane::test::PumpEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ProgressDialogQuestion,
+    testing::Values(
+        QuestionCase{"Yes", wxID_YES, 0, kImportRunning, false},
+        QuestionCase{"YesToAll", ImportNewCategoryMessageBox::kYesToAllId, 0, kImportRunning, true},
+        QuestionCase{"Cancel", wxID_CANCEL, -1, kImportCancelled, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImportNewCategoryBoxUi, CloseBoxAnswersCancel) {
+    ImportNewCategoryMessageBox box("Latin", nullptr);
+    EXPECT_EQ(box.GetClassInfo()->GetClassName(), wxString("ImportNewCategoryMessageBox"));
+    EXPECT_EQ(box.GetText(), "Category \"Latin\" does not exist.  Would you like to create it?");
+    box.SetReturnCode(wxID_NONE);
+    box.Close();
+    EXPECT_EQ(box.GetReturnCode(), wxID_CANCEL);
+    EXPECT_FALSE(box.IsYesToAll());
+    for (int id : {int(wxID_YES), int(ImportNewCategoryMessageBox::kYesToAllId), int(wxID_CANCEL)}) {
+        EXPECT_NE(box.FindWindow(id), nullptr) << id;
+    }
+}
+
+}  // namespace
+}  // namespace dorvane
