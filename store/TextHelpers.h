@@ -27,8 +27,13 @@ int FindFirstOf(const wxString& text, const wxString& set);
 // Cut at every delimiter character, empty pieces kept; "" gives no piece.
 std::vector<wxString> SplitString(const wxString& text, const wxString& delimiters);
 
+// Whole numbers separated by ",": the first piece that is not one (an empty
+// piece included) ends the list. A final "," adds no piece.
+std::vector<int> ParseIntList(const wxString& text);
+
 // "%04u-%02u-%02u %02u:%02u:%02uZ" in UTC. Parsing refuses years before
-// 1970 and days that the month does not have.
+// 1970 and days that the month does not have. Formatting writes any year the
+// time has (a time before 1970 too); an invalid time gives an empty text.
 int ParseDateTime(const wxString& text, wxDateTime& time);
 wxString FormatDateTime(const wxDateTime& time);
 

@@ -1,0 +1,202 @@
+#include "store/TextHelpers.h"
+
+#include <array>
+#include <limits>
+
+#include "store/NumberText.h"
+
+namespace dorvane {
+namespace {
+
+constexpr double kLargestFloat = 3.4028234663852886e38;
+
+bool IsTrimSpace(wchar_t c) { return IsRuntimeSpace(c); }
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back; exact for
+// any year that fits.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+unsigned DaysInMonth(std::int64_t year, unsigned month) {
+    static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Floor division, for times before 1970.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+}  // namespace
+
+int ParseWholeNumber(const wxString& text, std::int32_t& value, std::int32_t min, std::int32_t max) {
+    const std::wstring_view view = WideView(text);
+    std::int64_t number = 0;
+    if (!view.empty()) {
+        const IntegerScan scan = ScanDecimalInteger(view);
+        if (!scan.ok || scan.end != view.size() || scan.overflow) return -1;
+        number = scan.value;
+    }
+    if (number < min || number > max) return -1;
+    value = static_cast<std::int32_t>(number);
+    return 0;
+}
+
+int ParseFloatInRange(const wxString& text, float& value, double min) {
+    const std::wstring_view view = WideView(text);
+    double number = 0.0;
+    if (!view.empty()) {
+        const FloatScan scan = ScanFloat(view);
+        if (!scan.ok || scan.end != view.size()) return -1;
+        number = scan.value;
+    }
+    // NaN fails both comparisons. A value below the lowest float (possible
+    // only with a minimum below it) has no float to become.
+    if (!(number >= min && number <= kLargestFloat) || number < -kLargestFloat) return -1;
+    value = static_cast<float>(number);
+    return 0;
+}
+
+wxString Trimmed(const wxString& text) {
+    const std::wstring_view view = WideView(text);
+    std::size_t first = 0;
+    std::size_t last = view.size();
+    while (first < last && IsTrimSpace(view[first])) ++first;
+    while (last > first && IsTrimSpace(view[last - 1])) --last;
+    return text.Mid(first, last - first);
+}
+
+int FindFirstOf(const wxString& text, const wxString& set) {
+    const std::wstring_view view = WideView(text);
+    const std::size_t index = view.find_first_of(WideView(set));
+    return index == std::wstring_view::npos ? -1 : static_cast<int>(index);
+}
+
+std::vector<wxString> SplitString(const wxString& text, const wxString& delimiters) {
+    std::vector<wxString> pieces;
+    const std::wstring_view view = WideView(text);
+    if (view.empty()) return pieces;
+    const std::wstring_view set = WideView(delimiters);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t cut = set.empty() ? std::wstring_view::npos : view.find_first_of(set, start);
+        if (cut == std::wstring_view::npos) {
+            pieces.emplace_back(text.Mid(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.Mid(start, cut - start));
+        start = cut + 1;
+    }
+}
+
+std::vector<int> ParseIntList(const wxString& text) {
+    std::vector<int> values;
+    const std::wstring_view view = WideView(text);
+    if (view.empty()) return values;
+    std::size_t start = 0;
+    while (start < view.size()) {
+        std::size_t cut = view.find(L',', start);
+        if (cut == std::wstring_view::npos) cut = view.size();
+        const std::wstring_view piece = view.substr(start, cut - start);
+        const IntegerScan scan = ScanDecimalInteger(piece);
+        if (!scan.ok || scan.end != piece.size() || scan.overflow ||
+            scan.value < std::numeric_limits<int>::min() || scan.value > std::numeric_limits<int>::max())
+            break;
+        values.push_back(static_cast<int>(scan.value));
+        // A final "," ends the list without an empty piece after it.
+        start = cut + 1;
+    }
+    return values;
+}
+
+int ParseDateTime(const wxString& text, wxDateTime& time) {
+    struct Field {
+        std::size_t width;
+        std::int64_t min, max;
+        wchar_t then;  // the separator after it; 0 for the end of the text
+    };
+    static constexpr Field kFields[] = {
+        {4, 1970, 9999, L'-'}, {2, 1, 12, L'-'}, {2, 1, 31, L' '},
+        {2, 0, 23, L':'},      {2, 0, 59, L':'}, {2, 0, 59, L'Z'},
+    };
+    const std::wstring_view view = WideView(text);
+    std::array<std::int64_t, 6> parts{};
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const Field& field = kFields[k];
+        const IntegerScan scan = ScanDecimalInteger(view, pos);
+        if (!scan.ok || scan.overflow || scan.end != pos + field.width) return -1;
+        if (scan.value < field.min || scan.value > field.max) return -1;
+        pos = scan.end;
+        if (pos >= view.size() || view[pos] != field.then) return -1;
+        ++pos;
+        parts[k] = scan.value;
+    }
+    if (pos != view.size()) return -1;
+    const unsigned month = static_cast<unsigned>(parts[1]);
+    const unsigned day = static_cast<unsigned>(parts[2]);
+    if (day > DaysInMonth(parts[0], month)) return -1;
+    const std::int64_t seconds =
+        DaysFromCivil(parts[0], month, day) * 86400 + parts[3] * 3600 + parts[4] * 60 + parts[5];
+    time = wxDateTime(wxLongLong(seconds * 1000));
+    return 0;
+}
+
+wxString FormatDateTime(const wxDateTime& time) {
+    if (!time.IsValid()) return wxString();
+    const std::int64_t ms = time.GetValue().GetValue();
+    const std::int64_t seconds = FloorDiv(ms, 1000);
+    const std::int64_t days = FloorDiv(seconds, 86400);
+    const std::int64_t inDay = seconds - days * 86400;
+    std::int64_t year = 0;
+    unsigned month = 0, day = 0;
+    CivilFromDays(days, year, month, day);
+    return wxString::Format("%04lld-%02u-%02u %02u:%02u:%02uZ", static_cast<long long>(year), month, day,
+                            static_cast<unsigned>(inDay / 3600), static_cast<unsigned>(inDay / 60 % 60),
+                            static_cast<unsigned>(inDay % 60));
+}
+
+float IntervalUnitSeconds(int unit) {
+    static constexpr float kSeconds[] = {1.0f, 60.0f, 3600.0f, 86400.0f, 604800.0f, 2628000.0f, 31536000.0f};
+    return unit >= 0 && unit <= 6 ? kSeconds[unit] : kSeconds[0];
+}
+
+const wxString& IntervalUnitNames(int unit) {
+    static const std::array<wxString, 7> kNames = {"seconds", "minutes", "hours", "days",
+                                                   "weeks",   "months",  "years"};
+    return unit >= 0 && unit <= 6 ? kNames[unit] : kNames[0];
+}
+
+void ChooseIntervalUnit(float interval, float& value, int& unit) {
+    unit = 0;
+    for (int u = 6; u >= 1; --u) {
+        if (interval > 2.0f * IntervalUnitSeconds(u)) {
+            unit = u;
+            break;
+        }
+    }
+    value = interval / IntervalUnitSeconds(unit);
+}
+
+}  // namespace dorvane
