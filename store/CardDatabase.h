@@ -1,0 +1,293 @@
+#pragma once
+// The one store of cards and categories: a SQLite connection, the schema of a
+// new file, a cache of prepared statements keyed by their SQL text, and the
+// Statement wrapper through which every query is bound, stepped and read.
+//
+// Every operation returns 0 or -1 (results through out-parameters); cursors
+// return a Statement or null. The store never shows or logs anything and
+// never notifies its observers by itself.
+//
+// Threads: an import or export worker uses the store while the GUI thread may
+// still read rows for a repaint. One recursive mutex serialises the
+// connection: it is held for each whole operation and for each step or row
+// read of a cursor, never for a cursor's whole life.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "store/FlashCard.h"
+#include "store/Observer.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dorvane {
+
+class CardDatabase;
+
+// A prepared statement in use, made for one use and deleted by whoever holds
+// it last. While one lives, a second Statement over the same prepared
+// statement gets no handle and fails every bind and step, so a nested use of
+// a query fails instead of disturbing the first.
+class Statement {
+public:
+    Statement(CardDatabase* database, sqlite3_stmt* handle);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // 0 on a row or at the end (see IsAtEnd), -1 on failure. The label names
+    // the operation for debugging and has no other effect.
+    int Step(const wxString& label);
+    bool IsAtEnd() const { return mAtEnd; }
+
+    // Parameters count from 1; each gives 0, or -1 when refused.
+    int BindText(int n, const wxString& text);
+    int BindInt(int n, std::int32_t value);
+    int BindInt64(int n, std::int64_t value);
+    int BindDouble(int n, double value);
+    int BindCardId(int n, const CardId& id);
+    // Whole seconds since 1970; a time before 1970, or of 2147483647 seconds
+    // or more, is stored as -1.
+    int BindTime(int n, const wxDateTime& time);
+
+    // Columns count from 0; a NULL reads as empty text or 0.
+    wxString ColumnText(int n);
+    std::int32_t ColumnInt(int n);
+    std::int64_t ColumnInt64(int n);
+    double ColumnDouble(int n);
+    // -1 when the column text is no card id (the id is left as it was).
+    int ColumnCardId(int n, CardId& id);
+    // The low 32 bits as signed seconds: a stored -1 reads as one second
+    // before 1970. Always 0.
+    int ColumnTime(int n, wxDateTime& time);
+
+    // True while the statement holds a live prepared statement.
+    bool HasHandle();
+    CardDatabase* GetDatabase() const { return mpDatabase; }
+
+    // Holds the store's lock for a sequence of calls (a step and the reads of
+    // its row, for instance); an empty lock when there is no store.
+    std::unique_lock<std::recursive_mutex> Lock() const;
+
+private:
+    bool Usable() const;
+
+    CardDatabase* mpDatabase;
+    sqlite3_stmt* mpStmt;
+    bool mAtEnd = false;
+    std::uint64_t mGeneration = 0;
+};
+
+// Row binding and reading over a Statement. BindReviewState binds seven
+// parameters from n on (Introduced, LastReview, LastScore, ReviewInterval,
+// Difficulty, NextReview, ERC) and advances n; ReadReviewState reads six
+// columns (Introduced, LastReview, LastScore, ReviewInterval, Difficulty,
+// ERC) and advances n.
+int BindReviewState(Statement& statement, int& n, const ReviewState& state);
+int ReadReviewState(Statement& statement, int& n, ReviewState& state);
+// The 22 columns of the card select list; -1 (and nothing read) when the
+// CardId column is no card id.
+int ReadFlashCardRow(Statement& statement, FlashCard& card);
+int ReadCategoryRow(Statement& statement, CategoryRecord& record);
+// Empty the list, then step and append each row (only the first when all is
+// false). A failed step or row read gives -1; rows read before it stay.
+int ReadFlashCardRows(Statement& statement, FlashCardList& list, bool all,
+                      const wxString& label = "ReadFlashCardRows");
+int ReadCategoryRows(Statement& statement, CategoryList& list, bool all,
+                     const wxString& label = "ReadCategoryRows");
+// Appends column 0 of every row; the vector is not emptied first.
+int ReadInt64Rows(Statement& statement, std::vector<std::int64_t>& values,
+                  const wxString& label = "ReadInt64Rows");
+
+class CardDatabase : public ObserverRegistry {
+public:
+    CardDatabase();
+    ~CardDatabase() override;
+    CardDatabase(const CardDatabase&) = delete;
+    CardDatabase& operator=(const CardDatabase&) = delete;
+
+    // Opens or creates the file; a new file receives the schema. -1 when the
+    // file cannot be opened, the schema cannot be made or any statement
+    // cannot be prepared (a Cards table lacking a column, no Categories
+    // table); the store is then closed for good.
+    int Open(const wxString& path);
+    // Finalizes every statement and closes the connection.
+    void Close();
+    bool IsOpen() const;
+
+    // Connection and statement cache. A failed prepare or index creation
+    // closes the store for good: every statement is finalized first, and
+    // every operation fails with -1 from then on.
+    sqlite3_stmt* PrepareCached(const wxString& sql);
+    sqlite3_stmt* PrepareCount(const wxString& where);
+    sqlite3_stmt* PrepareCardSelect(const wxString& where);
+    int CreateIndex(const wxString& columns);
+    int ExecuteSql(const wxString& sql);
+    wxString GetLastErrorText();
+    int MarkStatementInUse(sqlite3_stmt* handle, bool inUse);
+
+    // Bulk work: BEGIN IMMEDIATE ... COMMIT. Begin fails while a transaction
+    // is open already; a failed commit rolls back.
+    int BeginTransaction();
+    int CommitTransaction();
+    int RollbackTransaction();
+
+    // Begins on construction; rolls back on destruction unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(CardDatabase& database);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // True when the transaction began and is neither committed nor
+        // rolled back.
+        bool IsActive() const { return mActive; }
+        int Commit();
+        int Rollback();
+
+    private:
+        CardDatabase& mDatabase;
+        bool mActive = false;
+    };
+
+    // Card writes.
+    int InsertFlashCard(const FlashCard& card);
+    // 0 also when no row has the card's id.
+    int UpdateFlashCard(const FlashCard& card);
+    int CardDeleteByRowId(std::int64_t rowId);
+    int DeleteFlashCard(const CardId& id);
+    int DeleteAllFlashCards();
+    int UpdateFlashCardCategory(std::int32_t oldId, std::int32_t newId);
+
+    // Card reads; each empties the list first. An empty list with 0 means no
+    // such card.
+    int ReadFlashCardByRowId(FlashCardList& list, std::int64_t rowId);
+    int ReadFlashCardById(FlashCardList& list, const CardId& id);
+    int ReadFlashCardsByFrontBack(FlashCardList& list, const wxString& front, const wxString& back);
+    int ReadNewCardForward(std::int32_t category, FlashCardList& list);
+    int ReadNewCardReverse(std::int32_t category, FlashCardList& list);
+    int ReadEarlyReviewCardForward(std::int32_t category, FlashCardList& list);
+    int ReadEarlyReviewCardReverse(std::int32_t category, FlashCardList& list);
+    // The largest of 0 and the highest forward and reverse ERC of the
+    // category's introduced cards; out untouched on failure.
+    int SelectMaxErc(std::int32_t& out, std::int32_t category);
+
+    // Cursors: the caller steps the Statement, reads each row with
+    // ReadFlashCardRow and lets it go. Null when the store is closed or a
+    // bind fails. A cutoff is compared with the stored next review seconds.
+    std::unique_ptr<Statement> SelectAll();
+    std::unique_ptr<Statement> SelectAllSortByCategoryAndIntroductionOrder();
+    std::unique_ptr<Statement> SelectReadySortByNextReview(std::int32_t category, const wxDateTime& cutoff);
+    std::unique_ptr<Statement> SelectRReadySortByRNextReview(std::int32_t category, const wxDateTime& cutoff);
+
+    // Counts: 0 with the count in out, or -1 with out untouched.
+    int SelectCardIdCount(std::int32_t& out, const CardId& id);
+    int SelectCategoryIdCount(std::int32_t& out, std::int32_t category);
+    int SelectReadyCountForward(std::int32_t& out, std::int32_t category, const wxDateTime& cutoff);
+    int SelectReadyCountReverse(std::int32_t& out, std::int32_t category, const wxDateTime& cutoff);
+    int CountIntroducedForward(std::int32_t& out, std::int32_t category);
+    int CountIntroducedReverse(std::int32_t& out, std::int32_t category);
+    int CountIncludedForward(std::int32_t& out, std::int32_t category);
+    int CountIncludedReverse(std::int32_t& out, std::int32_t category);
+    int CountAllCards(std::int32_t& out);
+    // -1 (out untouched) also for a category without cards.
+    int SelectMaxIntroductionOrder(std::int32_t& out, std::int32_t category);
+    // True when the store has no card or cannot count them.
+    bool IsEmpty();
+
+    // ROWID lists for the card list; they append to the vector. The order is
+    // one of "IntroductionOrder", "Front" and "Back"; any other text fails.
+    int ReadRowIdsByCategory(std::vector<std::int64_t>& rowIds, std::int32_t category, const wxString& order);
+    // Cards of every category whose Front, Back, Author, Chapter or Notes
+    // contain the text ("%" and "_" act as wildcards; ASCII letters match
+    // without regard to case).
+    int SearchRowIds(std::vector<std::int64_t>& rowIds, const wxString& text, const wxString& order);
+
+    // Categories.
+    int ReadAllCategories(CategoryList& list);
+    int ReadCategoryById(std::int32_t id, CategoryList& list);
+    int ReadCategoryByName(const wxString& name, CategoryList& list);
+    // Takes the lowest free id, moves cards that still carry it to no
+    // category, then inserts; -1 also when the name exists.
+    int CategoryInsert(const wxString& name);
+    int UpdateCategory(const CategoryRecord& record);
+    // Refuses (-1) a category that holds a card.
+    int DeleteCategory(std::int32_t id);
+
+private:
+    friend class Statement;
+    struct FixedStatement;
+    static const std::vector<FixedStatement>& FixedStatements();
+
+    int FindFreeCategoryId(std::int32_t& id);
+    int ReadFlashCardRowsBindInt(sqlite3_stmt* handle, std::int32_t value, FlashCardList& list, bool all,
+                                 const wxString& label);
+    int SelectInt(sqlite3_stmt* handle, std::int32_t& out, const wxString& label);
+    int SelectIntBindInt(sqlite3_stmt* handle, std::int32_t& out, std::int32_t value, const wxString& label);
+    int RunWrite(Statement& statement, const wxString& label);
+    std::unique_ptr<Statement> Cursor(sqlite3_stmt* handle);
+    std::unique_ptr<Statement> CursorBindIntTime(sqlite3_stmt* handle, std::int32_t category,
+                                                 const wxDateTime& cutoff);
+    int ReadRowIds(const std::string& sqlFormat, std::vector<std::int64_t>& rowIds, const wxString* text,
+                   std::int32_t category, const wxString& order);
+    int PrepareFixedStatements();
+    // Finalizes every statement, forgets every handle and closes the
+    // connection.
+    void CloseConnection();
+
+    mutable std::recursive_mutex mMutex;
+    sqlite3* mpDb = nullptr;
+    bool mOpenCalled = false;
+    // Bumped whenever the statements are finalized, so a Statement that
+    // outlives its prepared statement stops using it.
+    std::uint64_t mGeneration = 1;
+
+    sqlite3_stmt* mpInsertFlashCardStmt = nullptr;
+    sqlite3_stmt* mpUpdateFlashCardStmt = nullptr;
+    sqlite3_stmt* mpCardDeleteByRowIdStmt = nullptr;
+    sqlite3_stmt* mpDeleteFlashCardStmt = nullptr;
+    sqlite3_stmt* mpDeleteAllFlashCardsStmt = nullptr;
+    sqlite3_stmt* mpUpdateFlashCardCategoryStmt = nullptr;
+    sqlite3_stmt* mpReadFlashCardByRowIdStmt = nullptr;
+    sqlite3_stmt* mpReadFlashCardByIdStmt = nullptr;
+    sqlite3_stmt* mpReadFlashCardsByFrontBackStmt = nullptr;
+    sqlite3_stmt* mpReadNewCardForwardStmt = nullptr;
+    sqlite3_stmt* mpReadNewCardReverseStmt = nullptr;
+    sqlite3_stmt* mpReadEarlyReviewCardForwardStmt = nullptr;
+    sqlite3_stmt* mpReadEarlyReviewCardReverseStmt = nullptr;
+    sqlite3_stmt* mpSelectMaxErcForwardStmt = nullptr;
+    sqlite3_stmt* mpSelectMaxErcReverseStmt = nullptr;
+    sqlite3_stmt* mpSelectAllStmt = nullptr;
+    sqlite3_stmt* mpSelectAllSortByCategoryAndIntroductionOrderStmt = nullptr;
+    sqlite3_stmt* mpSelectReadySortByNextReviewStmt = nullptr;
+    sqlite3_stmt* mpSelectRReadySortByRNextReviewStmt = nullptr;
+    sqlite3_stmt* mpSelectCardIdCountStmt = nullptr;
+    sqlite3_stmt* mpSelectCategoryIdCountStmt = nullptr;
+    sqlite3_stmt* mpSelectReadyCountForwardStmt = nullptr;
+    sqlite3_stmt* mpSelectReadyCountReverseStmt = nullptr;
+    sqlite3_stmt* mpCountIntroducedForwardStmt = nullptr;
+    sqlite3_stmt* mpCountIntroducedReverseStmt = nullptr;
+    sqlite3_stmt* mpCountIncludedForwardStmt = nullptr;
+    sqlite3_stmt* mpCountIncludedReverseStmt = nullptr;
+    sqlite3_stmt* mpCountAllCardsStmt = nullptr;
+    sqlite3_stmt* mpSelectMaxIntroductionOrderStmt = nullptr;
+    sqlite3_stmt* mpReadAllCategoriesStmt = nullptr;
+    sqlite3_stmt* mpReadCategoryByIdStmt = nullptr;
+    sqlite3_stmt* mpReadCategoryByNameStmt = nullptr;
+    sqlite3_stmt* mpCategoryInsertStmt = nullptr;
+    sqlite3_stmt* mpUpdateCategoryStmt = nullptr;
+    sqlite3_stmt* mpDeleteCategoryStmt = nullptr;
+
+    std::map<std::string, sqlite3_stmt*> mCache;
+    std::set<sqlite3_stmt*> mInUse;
+};
+
+}  // namespace dorvane
