@@ -1,0 +1,155 @@
+#pragma once
+// Text streams over the toolkit's byte streams, converting through the
+// program's own converters (TextConv.h). They carry the names of the
+// toolkit's text streams but are separate classes in this namespace; the
+// toolkit's text streams and multibyte converters are never used for files.
+//
+// Characters are whole code points (wxChar is 32-bit here). Both streams read
+// and write the byte stream in large blocks, so neither makes a system call
+// per character.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "exchange/TextConv.h"
+
+class wxInputStream;
+class wxOutputStream;
+
+namespace dorvane {
+
+// What NextChar returns once the input is used up (or cannot be read). It is
+// outside the code-point range, so every character, U+0000 and U+0004
+// included, is data.
+inline constexpr wxChar kEndOfText = static_cast<wxChar>(-1);
+
+// Line-end modes; the numbers are the toolkit's wxEOL values.
+enum TextLineEnd : int {
+    kLineEndNative = 0,  // CR LF, as a file for the platform the files come from
+    kLineEndUnix = 1,    // LF
+    kLineEndMac = 2,     // CR
+    kLineEndDos = 3,     // CR LF
+};
+
+class wxTextInputStream {
+public:
+    // The converter must decode into UTF-16LE (the TextInConv... ones do).
+    // Reading starts at the byte stream's current position and reads ahead of
+    // what has been handed out, so once a text stream is on a byte stream,
+    // only the text stream says where the text ends (Eof).
+    wxTextInputStream(wxInputStream& stream, const wxString& separators, wxTextConv* converter);
+    wxTextInputStream(const wxTextInputStream&) = delete;
+    wxTextInputStream& operator=(const wxTextInputStream&) = delete;
+    ~wxTextInputStream();
+
+    // The next character, a surrogate pair joined into one; invalid bytes
+    // and a lone surrogate read as U+FFFD. kEndOfText at the end.
+    wxChar NextChar();
+
+    // The next line without its line end (LF, CR LF or a lone CR); at the end
+    // of the input an empty text.
+    wxString ReadLine();
+
+    // True when no character is left.
+    bool Eof();
+
+    // False after the byte stream failed to read (not merely ended) or the
+    // converter refused its input; reading then ends there.
+    bool IsOk() const { return !m_failed; }
+
+    const wxString& GetSeparators() const { return m_separators; }
+
+private:
+    bool Fill();
+    bool ReadMore();
+    bool NextUnit(char16_t& unit);
+
+    wxInputStream& m_stream;
+    wxString m_separators;
+    wxTextConv* m_converter;
+    std::vector<char> m_bytes;     // bytes read, not yet decoded: [m_byteBegin, m_byteEnd)
+    std::size_t m_byteBegin = 0;
+    std::size_t m_byteEnd = 0;
+    bool m_inputDone = false;
+    bool m_failed = false;
+    std::vector<char> m_units;  // decoded UTF-16LE; units [m_unitBegin, m_unitEnd) not yet handed out
+    std::size_t m_unitBegin = 0;
+    std::size_t m_unitEnd = 0;
+};
+
+class wxTextOutputStream {
+public:
+    // The converter must take UTF-16LE as its input (the TextOutConv...
+    // ones do). mode is a TextLineEnd; native means CR LF.
+    wxTextOutputStream(wxOutputStream& stream, int mode, wxTextConv* converter);
+    wxTextOutputStream(const wxTextOutputStream&) = delete;
+    wxTextOutputStream& operator=(const wxTextOutputStream&) = delete;
+    // Hands what is still buffered to the byte stream.
+    virtual ~wxTextOutputStream();
+
+    virtual void WriteDouble(double value);  // "%f", whatever the locale
+    // Every character of the text, U+0000 included.
+    virtual void WriteString(const wxString& text);
+
+    // One character; a line feed becomes the mode's line end. A surrogate or
+    // a value beyond U+10FFFF is written as U+FFFD.
+    wxTextOutputStream& PutChar(wxChar c);
+
+    wxTextOutputStream& operator<<(const wxString& text);
+    wxTextOutputStream& operator<<(const wxChar* text);  // up to the first NUL
+    wxTextOutputStream& operator<<(wxTextOutputStream& (*manipulator)(wxTextOutputStream&)) {
+        return manipulator(*this);
+    }
+
+    // Hands everything written so far to the byte stream (a memory stream
+    // holds the text only after this or the destructor). False when any
+    // conversion or write has failed since the stream was made.
+    bool Flush();
+
+    // False once a conversion or a write of the byte stream has failed;
+    // nothing more is written after that.
+    bool IsOk() const { return !m_failed; }
+
+    int GetMode() const { return m_mode; }
+
+private:
+    void PushUnit(char16_t unit);
+    void ConvertPending();
+    void WriteBytes();
+
+    wxOutputStream& m_stream;
+    int m_mode;
+    bool m_failed = false;
+    wxTextConv* m_converter;
+    std::vector<char> m_pending;  // UTF-16LE units not yet converted
+    std::vector<char> m_bytes;        // converted bytes not yet written
+    std::size_t m_byteCount = 0;
+};
+
+// A line end (a line feed, which the stream writes in its mode).
+wxTextOutputStream& endl(wxTextOutputStream& stream);
+
+// True, with the stream after them, when the stream's next bytes are these;
+// else the stream stays where it was. A count below 1 is true.
+bool StreamStartsWith(wxInputStream& stream, const unsigned char* bytes, int count);
+
+// The encoding a byte-order mark at the stream's position names, the mark
+// consumed: kEncodingUtf8 (EF BB BF), kEncodingUtf16LE (FF FE),
+// kEncodingUtf16BE (FE FF); kEncodingUnknown, the stream unmoved, for none.
+int EncodingFromBom(wxInputStream& stream);
+
+// The process-wide converter that reads a file of that encoding (as
+// EncodingFromBom tells it); the system code page for anything else.
+wxTextConv* InputConverterFor(int encoding);
+
+// The process-wide converter that writes a file in that encoding: UTF-8,
+// UTF-16BE, and UTF-16LE for any other value.
+wxTextConv* OutputConverterFor(int encoding);
+
+// Writes U+FEFF, which the stream's converter turns into the byte-order mark
+// of its encoding.
+void WriteByteOrderMark(wxTextOutputStream& stream);
+
+}  // namespace dorvane
