@@ -387,6 +387,12 @@ const std::vector<CardDatabase::FixedStatement>& CardDatabase::FixedStatements()
          "WHERE CategoryId = ? AND ForwardX = 0 AND  Introduced = 1 AND NextReview < ? ORDER BY NextReview"},
         {&CardDatabase::mpSelectRReadySortByRNextReviewStmt, K::CardSelect,
          "WHERE CategoryId = ? AND ReverseX = 0 AND RIntroduced = 1 AND RNextReview < ? ORDER BY RNextReview"},
+        {&CardDatabase::mpSelectReadyScheduleSortByNextReviewStmt, K::Plain,
+         "SELECT ROWID, LastReview, ReviewInterval FROM Cards WHERE CategoryId = ? AND ForwardX = 0 AND  "
+         "Introduced = 1 AND NextReview < ? ORDER BY NextReview"},
+        {&CardDatabase::mpSelectRReadyScheduleSortByRNextReviewStmt, K::Plain,
+         "SELECT ROWID, RLastReview, RReviewInterval FROM Cards WHERE CategoryId = ? AND ReverseX = 0 AND "
+         "RIntroduced = 1 AND RNextReview < ? ORDER BY RNextReview"},
         {&CardDatabase::mpSelectCardIdCountStmt, K::Count, "WHERE CardId = ?"},
         {&CardDatabase::mpSelectCategoryIdCountStmt, K::Count, "WHERE CategoryId = ?"},
         {&CardDatabase::mpSelectReadyCountForwardStmt, K::Count,
@@ -753,6 +759,16 @@ std::unique_ptr<Statement> CardDatabase::SelectReadySortByNextReview(std::int32_
 std::unique_ptr<Statement> CardDatabase::SelectRReadySortByRNextReview(std::int32_t category,
                                                                        const wxDateTime& cutoff) {
     return CursorBindIntTime(mpSelectRReadySortByRNextReviewStmt, category, cutoff);
+}
+
+std::unique_ptr<Statement> CardDatabase::SelectReadyScheduleSortByNextReview(std::int32_t category,
+                                                                             const wxDateTime& cutoff) {
+    return CursorBindIntTime(mpSelectReadyScheduleSortByNextReviewStmt, category, cutoff);
+}
+
+std::unique_ptr<Statement> CardDatabase::SelectRReadyScheduleSortByRNextReview(std::int32_t category,
+                                                                               const wxDateTime& cutoff) {
+    return CursorBindIntTime(mpSelectRReadyScheduleSortByRNextReviewStmt, category, cutoff);
 }
 
 // -------------------------------------------------------------------- counts

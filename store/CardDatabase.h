@@ -187,6 +187,12 @@ public:
     std::unique_ptr<Statement> SelectAllSortByCategoryAndIntroductionOrder();
     std::unique_ptr<Statement> SelectReadySortByNextReview(std::int32_t category, const wxDateTime& cutoff);
     std::unique_ptr<Statement> SelectRReadySortByRNextReview(std::int32_t category, const wxDateTime& cutoff);
+    // The same rows in the same order, reading only what the choice of the
+    // next card weighs: 0 ROWID, 1 LastReview (ColumnTime), 2 ReviewInterval
+    // of the direction. The winner is then read whole by its ROWID.
+    std::unique_ptr<Statement> SelectReadyScheduleSortByNextReview(std::int32_t category, const wxDateTime& cutoff);
+    std::unique_ptr<Statement> SelectRReadyScheduleSortByRNextReview(std::int32_t category,
+                                                                     const wxDateTime& cutoff);
 
     // Counts: 0 with the count in out, or -1 with out untouched.
     int SelectCardIdCount(std::int32_t& out, const CardId& id);
@@ -269,6 +275,8 @@ private:
     sqlite3_stmt* mpSelectAllSortByCategoryAndIntroductionOrderStmt = nullptr;
     sqlite3_stmt* mpSelectReadySortByNextReviewStmt = nullptr;
     sqlite3_stmt* mpSelectRReadySortByRNextReviewStmt = nullptr;
+    sqlite3_stmt* mpSelectReadyScheduleSortByNextReviewStmt = nullptr;
+    sqlite3_stmt* mpSelectRReadyScheduleSortByRNextReviewStmt = nullptr;
     sqlite3_stmt* mpSelectCardIdCountStmt = nullptr;
     sqlite3_stmt* mpSelectCategoryIdCountStmt = nullptr;
     sqlite3_stmt* mpSelectReadyCountForwardStmt = nullptr;

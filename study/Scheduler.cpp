@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include <wx/translation.h>
+
+#include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/Random.h"
+#include "study/StudyModel.h"
 
 namespace dorvane {
 namespace {
@@ -90,6 +94,202 @@ bool RescheduleForScore(ReviewState& state, int score) {
     state.LastScore = static_cast<std::uint8_t>(score);
     state.Difficulty = difficulty;
     return wasDue;
+}
+
+// ---------------------------------------------------------------------------
+// The scheduler's operations on the study model.
+
+namespace {
+
+// The largest time the store can hold (whole seconds below 2^31 - 1): a
+// later cutoff would be stored as -1 and match nothing.
+constexpr std::int64_t kLargestStoredMilliseconds = std::int64_t{2147483646} * 1000;
+
+wxDateTime ReadyCutoff(const wxDateTime& now, std::int32_t seconds) {
+    std::int64_t cutoff = Milliseconds(now) + std::int64_t{seconds} * 1000;
+    if (cutoff > kLargestStoredMilliseconds) cutoff = kLargestStoredMilliseconds;
+    return wxDateTime(wxLongLong(cutoff));
+}
+
+// Overdue ratio: whole seconds since the last review over the interval; an
+// interval below one second makes the card the most overdue of all.
+float OverdueRatio(std::int64_t nowMs, std::int64_t lastReviewMs, float interval) {
+    if (interval < schedule::kMinimumInterval) return schedule::kLargestInterval;
+    return static_cast<float>((nowMs - lastReviewMs) / 1000) / interval;
+}
+
+}  // namespace
+
+int StudyModel::ApplyScore() {
+    // Nothing to score in the empty and error states.
+    if (IsNullCardId(mCurrentCard.CardId)) return 0;
+    ReviewState& state = StateInDirection(mCurrentCard, mCurrentDirection);
+    if (IsLiveCard()) PushHistory(mStudiedCardId, state, mCurrentDirection);
+
+    if (RescheduleForScore(state, mScore)) {
+        state.ERC = 0;
+    } else {
+        // Answered early: to the back of the category's early-review order.
+        std::int32_t highest = 0;
+        if (mDatabase) mDatabase->SelectMaxErc(highest, mCategoryId);
+        if (state.ERC < highest) state.ERC = highest;
+        else if (highest < schedule::kLargestEarlyReviewCounter) state.ERC = highest + 1;
+        else ResetEarlyReviewCounters(state);
+    }
+
+    const int written = mDatabase ? mDatabase->UpdateFlashCard(mCurrentCard) : -1;
+    mCurrentCard = FlashCard();
+    ClearCardId(mStudiedCardId);
+    return written == 0 ? 0 : -1;
+}
+
+void StudyModel::ResetEarlyReviewCounters(ReviewState& state) {
+    const wxString caption = _("Periodic Maintenence");
+    if (mNotifier)
+        mNotifier->ShowMaintenanceMessage(
+            caption, _("Dorvane must do some database maintenance before continuing.\n"
+                       "Depending on your database size and computer speed, this may take several minutes "
+                       "to an hour.\nDuring this time, Dorvane will appear unresponsive.\n"
+                       "Please do not interrupt the operation."));
+    if (mDatabase && mDatabase->ExecuteSql("UPDATE Cards SET ERC=0,RERC=0") == 0) {
+        // The card in memory must match the reset store, or writing it back
+        // would restore its other direction's stale counter.
+        mCurrentCard.Forward.ERC = 0;
+        mCurrentCard.Reverse.ERC = 0;
+        state.ERC = 1;
+        if (mNotifier) mNotifier->ShowMaintenanceMessage(caption, _("Maintenance complete."));
+    } else {
+        // The counters are as they were: this card stays at the back.
+        state.ERC = schedule::kLargestEarlyReviewCounter;
+        if (mNotifier)
+            mNotifier->ShowMaintenanceMessage(caption, _("The database maintenance could not be completed."));
+    }
+}
+
+int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction, std::int32_t seconds,
+                                float& smallest) {
+    list.clear();
+    smallest = schedule::kLargestInterval;
+    if (!mDatabase) return -1;
+    const wxDateTime now = Now();
+    const std::int64_t nowMs = Milliseconds(now);
+    const wxDateTime cutoff = ReadyCutoff(now, seconds);
+
+    // Only the row id and the schedule are read while scanning; the winner
+    // is read whole at the end. Rows are in next-review order, forward
+    // before reverse, and only a strictly greater ratio replaces the best,
+    // so ties keep the earlier row.
+    bool haveBest = false;
+    float bestRatio = 0.0f;
+    std::int64_t bestRowId = 0;
+    ReviewState probe;  // reused to compute each row's next review
+    for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
+        const bool forward = pass == ReviewDirection::Forward;
+        if (!(mReviewDirections & static_cast<int>(pass))) continue;
+        std::unique_ptr<Statement> cursor = forward
+                                                ? mDatabase->SelectReadyScheduleSortByNextReview(mCategoryId, cutoff)
+                                                : mDatabase->SelectRReadyScheduleSortByRNextReview(mCategoryId, cutoff);
+        if (!cursor) return -1;
+        const wxString label = forward ? "SelectReadySortByNextReview" : "SelectRReadySortByRNextReview";
+        for (;;) {
+            auto lock = cursor->Lock();
+            if (cursor->Step(label) != 0) return -1;
+            if (cursor->IsAtEnd()) break;
+            cursor->ColumnTime(1, probe.LastReview);
+            probe.ReviewInterval = static_cast<float>(cursor->ColumnDouble(2));
+            const float interval = probe.ReviewInterval;
+            if (!(interval > smallest)) smallest = interval;
+            if (!(GetNextReview(probe) < now)) continue;
+            const float ratio = OverdueRatio(nowMs, Milliseconds(probe.LastReview), interval);
+            if (!haveBest || ratio > bestRatio) {
+                haveBest = true;
+                bestRatio = ratio;
+                bestRowId = cursor->ColumnInt64(0);
+                direction = pass;
+            }
+        }
+    }
+    if (!haveBest) return 0;
+    if (mDatabase->ReadFlashCardByRowId(list, bestRowId) != 0) {
+        list.clear();
+        return -1;
+    }
+    // The row was there a moment ago; gone now means the store changed under us.
+    return list.empty() ? -1 : 0;
+}
+
+int StudyModel::SelectNewCard(FlashCardList& list, ReviewDirection& direction) {
+    if (!mDatabase) return -1;
+    FlashCardList forward, reverse;
+    if ((mReviewDirections & kForwardDirectionBit) && mDatabase->ReadNewCardForward(mCategoryId, forward) != 0)
+        return -1;
+    if ((mReviewDirections & kReverseDirectionBit) && mDatabase->ReadNewCardReverse(mCategoryId, reverse) != 0)
+        return -1;
+    if (forward.empty() && reverse.empty()) return 0;
+
+    bool takeForward;
+    if (reverse.empty()) takeForward = true;
+    else if (forward.empty()) takeForward = false;
+    else if (forward.front().IntroductionOrder != reverse.front().IntroductionOrder)
+        takeForward = forward.front().IntroductionOrder < reverse.front().IntroductionOrder;
+    else takeForward = RandomUnit() < 0.5;
+
+    list.clear();
+    list.push_back(takeForward ? forward.front() : reverse.front());
+    direction = takeForward ? ReviewDirection::Forward : ReviewDirection::Reverse;
+    return 0;
+}
+
+int StudyModel::SelectEarlyCard(FlashCardList& list, ReviewDirection& direction) {
+    if (!mDatabase) return -1;
+    FlashCardList forward, reverse;
+    if ((mReviewDirections & kForwardDirectionBit) &&
+        mDatabase->ReadEarlyReviewCardForward(mCategoryId, forward) != 0)
+        return -1;
+    if ((mReviewDirections & kReverseDirectionBit) &&
+        mDatabase->ReadEarlyReviewCardReverse(mCategoryId, reverse) != 0)
+        return -1;
+    if (forward.empty() && reverse.empty()) return 0;
+
+    bool takeForward;
+    if (reverse.empty()) {
+        takeForward = true;
+    } else if (forward.empty()) {
+        takeForward = false;
+    } else {
+        const ReviewState& f = forward.front().Forward;
+        const ReviewState& r = reverse.front().Reverse;
+        if (f.ERC != r.ERC) takeForward = f.ERC < r.ERC;
+        else if (GetNextReview(f) != GetNextReview(r)) takeForward = GetNextReview(f) < GetNextReview(r);
+        else takeForward = RandomUnit() < 0.5;
+    }
+
+    list.clear();
+    list.push_back(takeForward ? forward.front() : reverse.front());
+    direction = takeForward ? ReviewDirection::Forward : ReviewDirection::Reverse;
+    return 0;
+}
+
+int StudyModel::ChooseNextCard(FlashCard& card, ReviewDirection& direction) {
+    float smallest = schedule::kLargestInterval;
+    FlashCardList list;
+    if (SelectReadyCard(list, direction, mIntroduceDuringReview ? mIntroductionThreshold : 0, smallest) < 0)
+        return -1;
+
+    // Introduction during review: a new card comes first while every card
+    // due within the threshold still has an interval longer than it.
+    if (mIntroduceDuringReview && static_cast<float>(mIntroductionThreshold) < smallest) {
+        FlashCardList fresh;
+        if (SelectNewCard(fresh, direction) < 0) return -1;
+        if (!fresh.empty()) {
+            card = fresh.front();
+            return 0;
+        }
+    }
+    if (list.empty() && SelectNewCard(list, direction) < 0) return -1;
+    if (list.empty() && (SelectEarlyCard(list, direction) < 0 || list.empty())) return -1;
+    card = list.front();
+    return 0;
 }
 
 }  // namespace dorvane
