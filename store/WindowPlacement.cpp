@@ -1,0 +1,47 @@
+#include "store/WindowPlacement.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "store/NumberText.h"
+
+namespace dorvane {
+
+wxString FormatWindowPlacement(const WindowPlacement& placement) {
+    return wxString::Format("%i,%i,%i,%i,%i", placement.x, placement.y, placement.width, placement.height,
+                            placement.maximised ? 1 : 0);
+}
+
+bool ParseWindowPlacement(const wxString& text, WindowPlacement& placement) {
+    std::int32_t values[5] = {};
+    if (ScanSeparatedInt32(WideView(text), L',', 5, values) != 5) return false;
+    placement.x = values[0];
+    placement.y = values[1];
+    placement.width = values[2];
+    placement.height = values[3];
+    placement.maximised = values[4] != 0;
+    return true;
+}
+
+WindowPlacement FitToDisplay(const WindowPlacement& stored, int displayWidth, int displayHeight,
+                             int currentWidth, int currentHeight) {
+    using std::int64_t;
+    int64_t width = std::max<int64_t>(std::min<int64_t>(stored.width, displayWidth), 0);
+    int64_t height = std::max<int64_t>(std::min<int64_t>(stored.height, displayHeight), 0);
+    int64_t x = std::min<int64_t>(stored.x, int64_t(displayWidth) - width);
+    int64_t y = std::min<int64_t>(stored.y, int64_t(displayHeight) - height);
+    x = std::max<int64_t>(x, 0);
+    y = std::max<int64_t>(y, 0);
+    width = std::max<int64_t>(width, currentWidth);
+    height = std::max<int64_t>(height, currentHeight);
+    // Each result lies between 0 and a value that came in as an int.
+    WindowPlacement placed;
+    placed.x = static_cast<int>(x);
+    placed.y = static_cast<int>(y);
+    placed.width = static_cast<int>(width);
+    placed.height = static_cast<int>(height);
+    placed.maximised = stored.maximised;
+    return placed;
+}
+
+}  // namespace dorvane

@@ -1,0 +1,34 @@
+#pragma once
+// The arithmetic of stored window geometry, apart from any window: the text
+// form "x,y,width,height,maximised" and how a stored geometry is fitted to
+// the display when it is restored.
+#include <wx/string.h>
+
+namespace dorvane {
+
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool maximised = false;
+};
+
+// "%i,%i,%i,%i,%i" with 1 or 0 for maximised.
+wxString FormatWindowPlacement(const WindowPlacement& placement);
+
+// Reads five numbers as "%i,%i,%i,%i,%i" does (signs, hexadecimal and octal
+// included, text after the fifth ignored); false, and placement untouched,
+// unless all five are there and each fits in 32 bits. Any fifth number other
+// than 0 means maximised.
+bool ParseWindowPlacement(const wxString& text, WindowPlacement& placement);
+
+// The stored size limited to the display, the position to the display less
+// that size and then to no less than 0, then the size raised to the window's
+// current size (so a window larger than the stored size may reach past the
+// display's edge). A negative stored size counts as 0. Worked in 64 bits, so
+// no stored value can overflow.
+WindowPlacement FitToDisplay(const WindowPlacement& stored, int displayWidth, int displayHeight,
+                             int currentWidth, int currentHeight);
+
+}  // namespace dorvane

@@ -1,0 +1,113 @@
+#include "store/ui/WindowGeometry.h"
+
+#include <memory>
+
+#include <wx/listctrl.h>
+#include <wx/module.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+#include "store/ConfigStore.h"
+#include "store/WindowPlacement.h"
+
+namespace dorvane {
+namespace {
+
+std::unique_ptr<wxFont>& DefaultFontSlot() {
+    static std::unique_ptr<wxFont> font;
+    return font;
+}
+
+// Lets the font go while the toolkit is still there, not after it.
+class DefaultFontModule : public wxModule {
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { DefaultFontSlot().reset(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(DefaultFontModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(DefaultFontModule, wxModule);
+
+}  // namespace
+
+void SaveWindowGeometry(const wxString& appName, const wxString& key, wxTopLevelWindow* window) {
+    if (!window) return;
+    WindowPlacement placement;
+    placement.maximised = window->IsMaximized();
+    // The normal position and size are what a later start should get back.
+    if (placement.maximised || window->IsIconized()) window->Restore();
+    window->GetPosition(&placement.x, &placement.y);
+    window->GetSize(&placement.width, &placement.height);
+    WriteConfigString(key, FormatWindowPlacement(placement));
+}
+
+void RestoreWindowGeometry(const wxString& appName, const wxString& key, wxTopLevelWindow* window) {
+    if (!window) return;
+    wxString text;
+    if (!ReadConfigString(key, &text)) return;
+    WindowPlacement stored;
+    if (!ParseWindowPlacement(text, stored)) return;
+    const wxSize display = wxGetDisplaySize();
+    const wxSize current = window->GetSize();
+    const WindowPlacement placed = FitToDisplay(stored, display.x, display.y, current.x, current.y);
+    window->Move(placed.x, placed.y);
+    window->SetSize(placed.width, placed.height);
+    if (placed.maximised) window->Maximize();
+}
+
+void SaveListColumnWidths(const wxString& appName, const wxString& key, wxListCtrl* list) {
+    if (!list) return;
+    wxString text;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        if (column > 0) text << ',';
+        text << wxString::Format("%i", list->GetColumnWidth(column));
+    }
+    WriteConfigString(key, text);
+}
+
+void RestoreListColumnWidths(const wxString& appName, const wxString& key, wxListCtrl* list) {
+    if (!list) return;
+    wxString text;
+    if (!ReadConfigString(key, &text)) {
+        AutosizeListColumns(list);
+        return;
+    }
+    const std::vector<int> widths = ParseIntList(text);
+    if (static_cast<int>(widths.size()) != list->GetColumnCount()) {
+        AutosizeListColumns(list);
+        return;
+    }
+    for (int column = 0; column < list->GetColumnCount(); ++column) list->SetColumnWidth(column, widths[column]);
+}
+
+void AutosizeListColumns(wxListCtrl* list) {
+    if (!list) return;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        list->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+}
+
+wxFont GetDefaultUiFont() {
+    std::unique_ptr<wxFont>& font = DefaultFontSlot();
+    if (!font)
+        font = std::make_unique<wxFont>(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                                        wxString(), wxFONTENCODING_DEFAULT);
+    return *font;
+}
+
+bool ShowWindowIfChanged(wxSizer* sizer, wxWindow* window, bool show) {
+    if (!sizer || !window || !sizer->GetItem(window)) return false;
+    if (sizer->IsShown(window) == show) return false;
+    sizer->Show(window, show, false);
+    return true;
+}
+
+bool ShowSizerIfChanged(wxSizer* sizer, wxSizer* nested, bool show) {
+    if (!sizer || !nested || !sizer->GetItem(nested)) return false;
+    if (sizer->IsShown(nested) == show) return false;
+    sizer->Show(nested, show, false);
+    return true;
+}
+
+}  // namespace dorvane

@@ -1,0 +1,49 @@
+#pragma once
+// Where windows were and how wide their list columns were, kept across runs
+// in the settings under a key that the caller names; the dialogs' shared
+// font; and sizer helpers that report whether anything changed.
+#include <wx/font.h>
+#include <wx/string.h>
+
+#include "store/TextHelpers.h"  // ParseIntList
+
+class wxListCtrl;
+class wxSizer;
+class wxTopLevelWindow;
+class wxWindow;
+
+namespace dorvane {
+
+// The application name is the program's own ("Dorvane"); the settings are
+// opened for each call and a write is stored at once. Null windows and
+// lists are ignored.
+
+// Writes "x,y,width,height,maximised" of the window's normal (not maximised,
+// not iconized) state; a maximised or iconized window is restored first.
+void SaveWindowGeometry(const wxString& appName, const wxString& key, wxTopLevelWindow* window);
+
+// Moves and sizes the window from the stored geometry, kept on the display
+// and never smaller than the window is now, then maximises it when it was.
+// Nothing happens without a stored text of five numbers.
+void RestoreWindowGeometry(const wxString& appName, const wxString& key, wxTopLevelWindow* window);
+
+// The width of every column in order, joined by ",".
+void SaveListColumnWidths(const wxString& appName, const wxString& key, wxListCtrl* list);
+
+// Sets the columns to the stored widths when there is one for each column;
+// otherwise sizes every column to its header.
+void RestoreListColumnWidths(const wxString& appName, const wxString& key, wxListCtrl* list);
+
+void AutosizeListColumns(wxListCtrl* list);
+
+// 12 points, swiss family, normal style and weight: made on first use and
+// kept until the toolkit shuts down; each call returns a copy.
+wxFont GetDefaultUiFont();
+
+// Shows or hides (not recursively) an item of the sizer when its shown state
+// differs from show; true when it changed something. An item that is not in
+// the sizer changes nothing.
+bool ShowWindowIfChanged(wxSizer* sizer, wxWindow* window, bool show);
+bool ShowSizerIfChanged(wxSizer* sizer, wxSizer* nested, bool show);
+
+}  // namespace dorvane
