@@ -177,3 +177,16 @@ TEST_F(SchemaTest, AStoreOpensOnlyOnce) {
     EXPECT_TRUE(db.IsOpen());
     EXPECT_EQ(db.CategoryInsert("still works"), 0);
 }
+
+TEST_F(SchemaTest, SchemaThatCannotBeCompletedLeavesTheFileUntouched) {
+    // A table with an index's name makes the seventh index fail.
+    RunSqliteShell(path, "CREATE TABLE Cards_Front_Back(x);");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        CardDatabase db;
+        EXPECT_EQ(db.Open(wxString::FromUTF8(path)), -1);
+        EXPECT_FALSE(db.IsOpen());
+        // No half-made schema that a later open would take as complete.
+        EXPECT_EQ(RunSqliteShell(path, "SELECT group_concat(name) FROM sqlite_master;"), "Cards_Front_Back\n");
+    }
+}
