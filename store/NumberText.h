@@ -54,7 +54,8 @@ FloatScan ScanFloat(std::wstring_view text, std::size_t pos = 0);
 // how many numbers were read into values; what follows the last is ignored.
 int ScanSeparatedInt32(std::wstring_view text, wchar_t separator, int count, std::int32_t* values);
 
-// The wxString's own characters, for the scanners above.
+// The wxString's own characters, for the scanners above; the view is good
+// for as long as the string is neither changed nor destroyed.
 inline std::wstring_view WideView(const wxString& text) {
     return std::wstring_view(text.wc_str(), text.length());
 }
