@@ -182,6 +182,7 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
     bool haveBest = false;
     float bestRatio = 0.0f;
     std::int64_t bestRowId = 0;
+    ReviewDirection bestDirection = ReviewDirection::None;
     ReviewState probe;  // reused to compute each row's next review
     for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
         const bool forward = pass == ReviewDirection::Forward;
@@ -205,7 +206,7 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
                 haveBest = true;
                 bestRatio = ratio;
                 bestRowId = cursor->ColumnInt64(0);
-                direction = pass;
+                bestDirection = pass;
             }
         }
     }
@@ -215,7 +216,9 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
         return -1;
     }
     // The row was there a moment ago; gone now means the store changed under us.
-    return list.empty() ? -1 : 0;
+    if (list.empty()) return -1;
+    direction = bestDirection;
+    return 0;
 }
 
 int StudyModel::SelectNewCard(FlashCardList& list, ReviewDirection& direction) {

@@ -83,6 +83,21 @@ TEST_F(StudyModelTest, ReverseScoreWritesTheReverseSchedule) {
     EXPECT_EQ(stored.Forward.LastScore, 2);
 }
 
+TEST_F(StudyModelTest, ApplyScoreLetsGoOfTheCard) {
+    const CardId id = Add(Due("card", 0.25f, 300, 0));
+    auto model = MakeModel();
+    model->SetScore(5);
+    EXPECT_EQ(model->ApplyScore(), 0);
+    EXPECT_TRUE(IsNullCardId(model->GetCurrentCardId()));
+    EXPECT_TRUE(IsNullCardId(model->GetStudiedCardId()));
+    EXPECT_EQ(model->GetCurrentCard().Front, "");
+    // The history keeps the interval as it was before the one-second floor.
+    EXPECT_EQ(model->GetHistoryEntry(0).PriorState.ReviewInterval, 0.25f);
+    const FlashCard stored = Read(id);
+    EXPECT_EQ(stored.Forward.LastScore, 5);
+    EXPECT_EQ(stored.Forward.Difficulty, 15) << "300 s is past the floored one-second interval";
+}
+
 TEST_F(StudyModelTest, LiveScorePushesThePriorState) {
     const CardId id = Add(Due("card", 100.0f, 300, 4));
     auto model = MakeModel();
