@@ -135,7 +135,9 @@ public:
     int MarkStatementInUse(sqlite3_stmt* handle, bool inUse);
 
     // Bulk work: BEGIN IMMEDIATE ... COMMIT. Begin fails while a transaction
-    // is open already; a failed commit rolls back.
+    // is open already; a failed commit rolls back. The connection is shared,
+    // so the lock is not held in between: other threads' reads still run and
+    // see the uncommitted rows.
     int BeginTransaction();
     int CommitTransaction();
     int RollbackTransaction();
