@@ -1,5 +1,6 @@
 #include "exchange/TextConv.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dorvane {
@@ -412,7 +413,102 @@ wxTextEncoder* CreateTextEncoder(int encoding) {
 }
 
 wxTextConvHost::wxTextConvHost(int fromEncoding, int toEncoding)
-    : m_decoder(CreateTextDecoder(fromEncoding)), m_encoder(CreateTextEncoder(toEncoding)) {}
+    : m_decoder(CreateTextDecoder(fromEncoding)), m_encoder(CreateTextEncoder(toEncoding)),
+      m_from(fromEncoding), m_to(toEncoding) {}
+
+void wxTextConvHost::FastLane(const char** src, std::size_t* srcLen, char** dst, std::size_t* dstLen) const {
+    const auto* in = reinterpret_cast<const unsigned char*>(*src);
+    const auto* inEnd = in + *srcLen;
+    char* out = *dst;
+    char* outEnd = out + *dstLen;
+    const bool utf16In = m_from == kEncodingUtf16LE || m_from == kEncodingUtf16BE;
+    const bool utf16Out = m_to == kEncodingUtf16LE || m_to == kEncodingUtf16BE;
+    if (m_from == kEncodingUtf8 && m_to == kEncodingUtf16LE) {
+        // Eight ASCII bytes at a time, then byte by byte.
+        while (inEnd - in >= 8 && outEnd - out >= 16) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            if (word & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) {
+                out[2 * k] = static_cast<char>(in[k]);
+                out[2 * k + 1] = 0;
+            }
+            in += 8;
+            out += 16;
+        }
+        while (in != inEnd && outEnd - out >= 2) {
+            if (*in < 0x80) {
+                out[0] = static_cast<char>(*in++);
+                out[1] = 0;
+                out += 2;
+                continue;
+            }
+            // A well-formed sequence of two or three bytes (a BMP character
+            // outside the surrogates); anything else takes the full path.
+            std::uint32_t cp;
+            std::size_t length;
+            if (*in >= 0xC2 && *in < 0xE0 && inEnd - in >= 2 && (in[1] & 0xC0) == 0x80) {
+                cp = (std::uint32_t(in[0] & 0x1F) << 6) | (in[1] & 0x3F);
+                length = 2;
+            } else if (*in >= 0xE0 && *in < 0xF0 && inEnd - in >= 3 && (in[1] & 0xC0) == 0x80 &&
+                       (in[2] & 0xC0) == 0x80) {
+                cp = (std::uint32_t(in[0] & 0x0F) << 12) | (std::uint32_t(in[1] & 0x3F) << 6) | (in[2] & 0x3F);
+                length = 3;
+                if (cp < 0x800 || IsSurrogate(cp)) break;
+            } else {
+                break;
+            }
+            out[0] = static_cast<char>(cp & 0xFF);
+            out[1] = static_cast<char>(cp >> 8);
+            out += 2;
+            in += length;
+        }
+    } else if (utf16In && utf16Out) {
+        // Find the run of units outside the surrogates, then copy it whole.
+        const int hi = m_from == kEncodingUtf16LE ? 1 : 0;
+        const auto* run = in;
+        const std::size_t room = static_cast<std::size_t>(outEnd - out) / 2;
+        const std::size_t units = std::min(static_cast<std::size_t>(inEnd - in) / 2, room);
+        const auto* runEnd = in + 2 * units;
+        while (run != runEnd && (run[hi] & 0xF8) != 0xD8) run += 2;
+        const std::size_t length = static_cast<std::size_t>(run - in);
+        if (m_from == m_to) {
+            std::memcpy(out, in, length);
+        } else {
+            for (std::size_t k = 0; k < length; k += 2) {
+                out[k] = static_cast<char>(in[k + 1]);
+                out[k + 1] = static_cast<char>(in[k]);
+            }
+        }
+        in += length;
+        out += length;
+    } else if (utf16In && m_to == kEncodingUtf8) {
+        const int hi = m_from == kEncodingUtf16LE ? 1 : 0;
+        if (m_from == kEncodingUtf16LE) {
+            // Four ASCII units at a time.
+            while (inEnd - in >= 8 && outEnd - out >= 4) {
+                std::uint64_t word;
+                std::memcpy(&word, in, 8);
+                if (word & 0xFF80FF80FF80FF80ull) break;
+                for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(in[2 * k]);
+                in += 8;
+                out += 4;
+            }
+        }
+        while (inEnd - in >= 2 && out != outEnd && in[hi] == 0 && in[1 - hi] < 0x80) {
+            *out++ = static_cast<char>(in[1 - hi]);
+            in += 2;
+        }
+    } else {
+        return;
+    }
+    const std::size_t consumed = static_cast<std::size_t>(in - reinterpret_cast<const unsigned char*>(*src));
+    const std::size_t produced = static_cast<std::size_t>(out - *dst);
+    *src += consumed;
+    *srcLen -= consumed;
+    *dst = out;
+    *dstLen -= produced;
+}
 
 wxTextConvHost::~wxTextConvHost() {
     delete m_decoder;
@@ -429,6 +525,8 @@ int wxTextConvHost::Convert(const char** src, std::size_t* srcLen, char** dst, s
     if (!IsOk()) return *srcLen == 0 ? wxTEXTCONV_OK : wxTEXTCONV_ERR_INVALID;
 
     while (*srcLen != 0) {
+        FastLane(src, srcLen, dst, dstLen);
+        if (*srcLen == 0) break;
         const char* in = *src;
         std::size_t inLen = *srcLen;
         std::uint32_t cp = 0;

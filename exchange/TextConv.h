@@ -225,8 +225,15 @@ public:
     int Flush(char** dst, std::size_t* dstLen) const override;
 
 private:
+    // Copies a run of characters that need no flag, counter or check (ASCII,
+    // or BMP units outside the surrogates) between the common forms, exactly
+    // as the character-by-character path would.
+    void FastLane(const char** src, std::size_t* srcLen, char** dst, std::size_t* dstLen) const;
+
     wxTextDecoder* m_decoder;
     wxTextEncoder* m_encoder;
+    int m_from;
+    int m_to;
 };
 
 // The process-wide converters, built before main() and never changed; any

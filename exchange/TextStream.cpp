@@ -1,5 +1,6 @@
 #include "exchange/TextStream.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -31,7 +32,7 @@ char16_t UnitAt(const std::vector<char>& bytes, std::size_t index) {
 wxTextInputStream::wxTextInputStream(wxInputStream& stream, const wxString& separators,
                                      wxTextConv* converter)
     : m_stream(stream), m_separators(separators), m_converter(converter),
-      m_bytes(kByteBlock), m_units(2 * kUnitBlock) {}
+      m_bytes(kByteBlock), m_units(2 * kUnitBlock), m_chars(kUnitBlock) {}
 
 wxTextInputStream::~wxTextInputStream() = default;
 
@@ -58,10 +59,10 @@ bool wxTextInputStream::ReadMore() {
     return true;
 }
 
-// Decodes the next run of units; false when nothing is left. Called only when
-// every decoded unit has been handed out.
+// Decodes the next run of characters; false when nothing is left. Called
+// only when every decoded character has been handed out.
 bool wxTextInputStream::Fill() {
-    m_unitBegin = m_unitEnd = 0;
+    m_charBegin = m_charEnd = 0;
     if (m_converter == nullptr) return false;
     for (;;) {
         if (m_byteBegin == m_byteEnd && !ReadMore()) return false;
@@ -72,14 +73,16 @@ bool wxTextInputStream::Fill() {
         const int status = m_converter->Convert(&src, &srcLen, &dst, &room, kTextConvReplaceAll);
         m_byteBegin = m_byteEnd - srcLen;
         const std::size_t produced = m_units.size() - room;
-        m_unitEnd = produced / 2;
         if (produced % 2 != 0) {
-            // Not UTF-16 output: hand out the whole units, then stop.
+            // Not UTF-16 output: keep the whole units, then stop.
             m_failed = m_inputDone = true;
             m_byteBegin = m_byteEnd;
-            return m_unitEnd > 0;
         }
-        if (m_unitEnd > 0) return true;
+        if (produced >= 2) {
+            JoinUnits(produced / 2);
+            return true;
+        }
+        if (m_failed) return false;
         if (status == wxTEXTCONV_OK) continue;  // all skipped
         if (status == wxTEXTCONV_ERR_NEED_INPUT) {
             if (ReadMore()) continue;
@@ -87,9 +90,8 @@ bool wxTextInputStream::Fill() {
             // The file ends inside a character: it reads as one replacement
             // character rather than vanishing.
             m_byteBegin = m_byteEnd;
-            m_units[0] = static_cast<char>(kReplacementChar & 0xFF);
-            m_units[1] = static_cast<char>(kReplacementChar >> 8);
-            m_unitEnd = 1;
+            m_chars[0] = static_cast<wxChar>(kReplacementChar);
+            m_charEnd = 1;
             return true;
         }
         m_failed = m_inputDone = true;
@@ -97,42 +99,64 @@ bool wxTextInputStream::Fill() {
     }
 }
 
-bool wxTextInputStream::NextUnit(char16_t& unit) {
-    if (m_unitBegin == m_unitEnd && !Fill()) return false;
-    unit = UnitAt(m_units, m_unitBegin++);
-    return true;
-}
-
-wxChar wxTextInputStream::NextChar() {
-    char16_t unit;
-    if (!NextUnit(unit)) return kEndOfText;
-    if (!IsSurrogate(unit)) return static_cast<wxChar>(unit);
-    if (IsHighSurrogate(unit) && (m_unitBegin < m_unitEnd || Fill())) {
-        const char16_t low = UnitAt(m_units, m_unitBegin);
-        if (IsLowSurrogate(low)) {
-            ++m_unitBegin;
-            return static_cast<wxChar>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+// Turns the converter's units into characters: pairs joined, a surrogate
+// outside a pair replaced.
+void wxTextInputStream::JoinUnits(std::size_t count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_units.data());
+    wxChar* chars = m_chars.data();
+    std::size_t out = 0, i = 0;
+    while (i < count) {
+        // Four units at a time while none is a surrogate (nearly all text).
+        while (count - i >= 4) {
+            const std::uint64_t word = std::uint64_t(bytes[2 * i]) | std::uint64_t(bytes[2 * i + 1]) << 8 |
+                                       std::uint64_t(bytes[2 * i + 2]) << 16 | std::uint64_t(bytes[2 * i + 3]) << 24 |
+                                       std::uint64_t(bytes[2 * i + 4]) << 32 | std::uint64_t(bytes[2 * i + 5]) << 40 |
+                                       std::uint64_t(bytes[2 * i + 6]) << 48 | std::uint64_t(bytes[2 * i + 7]) << 56;
+            // A lane of zero in `flagged` marks a unit D800 to DFFF.
+            const std::uint64_t flagged = (word & 0xF800F800F800F800ull) ^ 0xD800D800D800D800ull;
+            if (((flagged - 0x0001000100010001ull) & ~flagged & 0x8000800080008000ull) != 0) break;
+            chars[out] = static_cast<wxChar>(word & 0xFFFF);
+            chars[out + 1] = static_cast<wxChar>((word >> 16) & 0xFFFF);
+            chars[out + 2] = static_cast<wxChar>((word >> 32) & 0xFFFF);
+            chars[out + 3] = static_cast<wxChar>(word >> 48);
+            out += 4;
+            i += 4;
+        }
+        if (i == count) break;
+        const char16_t unit = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        ++i;
+        if (!IsSurrogate(unit)) {
+            chars[out++] = static_cast<wxChar>(unit);
+        } else if (IsHighSurrogate(unit) && i < count && IsLowSurrogate(UnitAt(m_units, i))) {
+            const char16_t low = UnitAt(m_units, i++);
+            chars[out++] = static_cast<wxChar>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        } else {
+            chars[out++] = static_cast<wxChar>(kReplacementChar);
         }
     }
-    return static_cast<wxChar>(kReplacementChar);
+    m_charBegin = 0;
+    m_charEnd = out;
 }
 
 wxString wxTextInputStream::ReadLine() {
     wxString line;
     for (;;) {
-        const wxChar c = NextChar();
-        if (c == kEndOfText || c == wxChar('\n')) break;
-        if (c == wxChar('\r')) {
-            // CR LF is one line end; a lone CR ends the line by itself.
-            if ((m_unitBegin < m_unitEnd || Fill()) && UnitAt(m_units, m_unitBegin) == u'\n') ++m_unitBegin;
-            break;
-        }
-        line += c;
+        if (m_charBegin == m_charEnd && !Fill()) break;
+        const wxChar* begin = m_chars.data() + m_charBegin;
+        const wxChar* end = m_chars.data() + m_charEnd;
+        const wxChar* stop = begin;
+        while (stop != end && *stop != wxChar('\n') && *stop != wxChar('\r')) ++stop;
+        line.append(begin, static_cast<std::size_t>(stop - begin));
+        m_charBegin += static_cast<std::size_t>(stop - begin);
+        if (stop == end) continue;
+        ++m_charBegin;
+        // CR LF is one line end; a lone CR ends the line by itself.
+        if (*stop == wxChar('\r') && (m_charBegin < m_charEnd || Fill()) && m_chars[m_charBegin] == wxChar('\n'))
+            ++m_charBegin;
+        break;
     }
     return line;
 }
-
-bool wxTextInputStream::Eof() { return m_unitBegin == m_unitEnd && !Fill(); }
 
 // --- output ---------------------------------------------------------------------
 
@@ -140,22 +164,22 @@ wxTextOutputStream::wxTextOutputStream(wxOutputStream& stream, int mode, wxTextC
     : m_stream(stream),
       m_mode(mode == kLineEndUnix || mode == kLineEndMac ? mode : kLineEndDos),
       m_converter(converter),
+      m_pending(2 * kPendingUnits),
       m_bytes(kByteBlock) {
-    m_pending.reserve(2 * kPendingUnits);
     if (m_converter == nullptr) m_failed = true;
 }
 
 wxTextOutputStream::~wxTextOutputStream() { Flush(); }
 
 void wxTextOutputStream::PushUnit(char16_t unit) {
-    m_pending.push_back(static_cast<char>(unit & 0xFF));
-    m_pending.push_back(static_cast<char>(unit >> 8));
+    m_pending[m_pendingSize++] = static_cast<char>(unit & 0xFF);
+    m_pending[m_pendingSize++] = static_cast<char>(unit >> 8);
 }
 
 wxTextOutputStream& wxTextOutputStream::PutChar(wxChar c) {
     if (m_failed) return *this;
     // Room for the largest expansion: a pair, or CR LF.
-    if (m_pending.size() + 4 > 2 * kPendingUnits) ConvertPending();
+    if (m_pendingSize + 4 > m_pending.size()) ConvertPending();
     auto cp = static_cast<std::uint32_t>(c);
     if (cp > 0x10FFFF || IsSurrogate(cp)) cp = kReplacementChar;
     if (cp == '\n') {
@@ -172,7 +196,7 @@ wxTextOutputStream& wxTextOutputStream::PutChar(wxChar c) {
 
 void wxTextOutputStream::ConvertPending() {
     const char* src = m_pending.data();
-    std::size_t srcLen = m_pending.size();
+    std::size_t srcLen = m_pendingSize;
     while (srcLen != 0 && !m_failed) {
         char* dst = m_bytes.data() + m_byteCount;
         std::size_t room = m_bytes.size() - m_byteCount;
@@ -184,7 +208,7 @@ void wxTextOutputStream::ConvertPending() {
             m_failed = true;
         }
     }
-    m_pending.clear();
+    m_pendingSize = 0;
 }
 
 void wxTextOutputStream::WriteBytes() {
@@ -202,7 +226,27 @@ bool wxTextOutputStream::Flush() {
 
 void wxTextOutputStream::WriteString(const wxString& text) {
     const wxChar* p = text.wc_str();
-    for (std::size_t i = 0, n = text.length(); i < n; ++i) PutChar(p[i]);
+    const std::size_t n = text.length();
+    std::size_t i = 0;
+    while (i < n && !m_failed) {
+        const std::size_t room = (m_pending.size() - m_pendingSize) / 2;
+        if (room < 2) {
+            ConvertPending();
+            continue;
+        }
+        // Plain BMP characters straight into the pending units; line feeds,
+        // characters outside the BMP and bad values go through PutChar.
+        char* out = m_pending.data() + m_pendingSize;
+        std::size_t k = 0;
+        for (; i < n && k < room; ++i, ++k) {
+            const auto cp = static_cast<std::uint32_t>(p[i]);
+            if (cp == '\n' || cp > 0xFFFF || IsSurrogate(cp)) break;
+            out[2 * k] = static_cast<char>(cp & 0xFF);
+            out[2 * k + 1] = static_cast<char>(cp >> 8);
+        }
+        m_pendingSize += 2 * k;
+        if (i < n && k < room) PutChar(p[i++]);
+    }
 }
 
 void wxTextOutputStream::WriteDouble(double value) {

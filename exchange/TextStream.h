@@ -27,7 +27,7 @@ inline constexpr wxChar kEndOfText = static_cast<wxChar>(-1);
 
 // Line-end modes; the numbers are the toolkit's wxEOL values.
 enum TextLineEnd : int {
-    kLineEndNative = 0,  // CR LF, as a file for the platform the files come from
+    kLineEndNative = 0,  // CR LF: the card files keep the line ends they have always had
     kLineEndUnix = 1,    // LF
     kLineEndMac = 2,     // CR
     kLineEndDos = 3,     // CR LF
@@ -46,14 +46,17 @@ public:
 
     // The next character, a surrogate pair joined into one; invalid bytes
     // and a lone surrogate read as U+FFFD. kEndOfText at the end.
-    wxChar NextChar();
+    wxChar NextChar() {
+        if (m_charBegin < m_charEnd) return m_chars[m_charBegin++];
+        return Fill() ? m_chars[m_charBegin++] : kEndOfText;
+    }
 
     // The next line without its line end (LF, CR LF or a lone CR); at the end
     // of the input an empty text.
     wxString ReadLine();
 
     // True when no character is left.
-    bool Eof();
+    bool Eof() { return m_charBegin == m_charEnd && !Fill(); }
 
     // False after the byte stream failed to read (not merely ended) or the
     // converter refused its input; reading then ends there.
@@ -63,8 +66,8 @@ public:
 
 private:
     bool Fill();
+    void JoinUnits(std::size_t count);
     bool ReadMore();
-    bool NextUnit(char16_t& unit);
 
     wxInputStream& m_stream;
     wxString m_separators;
@@ -74,9 +77,10 @@ private:
     std::size_t m_byteEnd = 0;
     bool m_inputDone = false;
     bool m_failed = false;
-    std::vector<char> m_units;  // decoded UTF-16LE; units [m_unitBegin, m_unitEnd) not yet handed out
-    std::size_t m_unitBegin = 0;
-    std::size_t m_unitEnd = 0;
+    std::vector<char> m_units;      // the converter's UTF-16LE output for one block
+    std::vector<wxChar> m_chars;    // decoded, not yet handed out: [m_charBegin, m_charEnd)
+    std::size_t m_charBegin = 0;
+    std::size_t m_charEnd = 0;
 };
 
 class wxTextOutputStream {
@@ -123,7 +127,8 @@ private:
     int m_mode;
     bool m_failed = false;
     wxTextConv* m_converter;
-    std::vector<char> m_pending;  // UTF-16LE units not yet converted
+    std::vector<char> m_pending;  // UTF-16LE units not yet converted: m_pendingSize bytes
+    std::size_t m_pendingSize = 0;
     std::vector<char> m_bytes;        // converted bytes not yet written
     std::size_t m_byteCount = 0;
 };

@@ -198,6 +198,9 @@ TEST(TextInputStream, ReadsEachEncodingByItsMark) {
         {"UTF-32LE mark: U+0000 first", Bytes({0xFF, 0xFE, 0x00, 0x00, 0x41, 0x00}), std::wstring(L"\0A", 2)},
         {"invalid UTF-8 is replaced, reading goes on", kUtf8Mark + Bytes({0x41, 0xC3, 0x42, 0xFF, 0x43}), L"A\uFFFDB\uFFFDC"},
         {"lone surrogates in UTF-16", kUtf16LEMark + Bytes({0x00, 0xD8, 0x41, 0x00, 0x00, 0xDC}), L"\uFFFDA\uFFFD"},
+        {"runs of cut-off sequences do not end the text",
+         kUtf8Mark + Bytes({0xE2, 0x82, 0xE2, 0x82, 0xE2, 0x82, 0xE2, 0x82, 0xE2, 0x82, 0xF0, 0x9F, 0x41}),
+         L"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDA"},
         {"character cut off by the end of a UTF-8 file", kUtf8Mark + Bytes({0x41, 0xE2, 0x82}), L"A\uFFFD"},
         {"odd byte at the end of a UTF-16 file", kUtf16LEMark + Bytes({0x41, 0x00, 0x42}), L"A\uFFFD"},
         {"high surrogate at the end of a UTF-16 file", kUtf16LEMark + Bytes({0x41, 0x00, 0x3D, 0xD8}), L"A\uFFFD"},
@@ -288,6 +291,23 @@ TEST(TextInputStream, CharactersCrossReadBoundaries) {
             TrickleInputStream lines(input, chunk);
             EXPECT_EQ(ReadLines(lines), (std::vector<std::wstring>{L"a\u00E9\u20AC\U0001F600", L"b\U0010FFFF\u0100"}));
         }
+    }
+}
+
+TEST(TextInputStream, SurrogatesAtEveryOffsetOfARun) {
+    // Decoded text is joined in runs of units; put a pair, and a lone
+    // surrogate, at each place in and around a run.
+    for (std::size_t before = 0; before < 80; ++before) {
+        SCOPED_TRACE(before);
+        std::u16string text(before, u'a');
+        text += u"\U0001F600";
+        text += std::u16string(40, u'b');
+        text += u'\xDC00';
+        text += std::u16string(before % 33, u'c');
+        std::wstring expected = std::wstring(before, L'a') + L"\U0001F600" + std::wstring(40, L'b') + L"\uFFFD" +
+                                std::wstring(before % 33, L'c');
+        EXPECT_TRUE(ReadChars(kUtf16LEMark + Utf16Bytes(text)) == expected);
+        EXPECT_TRUE(ReadChars(kUtf16BEMark + Utf16Bytes(text, true)) == expected);
     }
 }
 

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) from the core sources it needs, then runs each
+# for the given number of seconds (default 60). Not part of the CMake build
+# or the tests.
+#   fuzz/run.sh [seconds] [target...]
+# Corpora and crash inputs go to fuzz-build/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# One line per target: the target's name (fuzz/<name>.cpp) and the core
+# sources it needs.
+targets=(
+  "fuzz_textconv    exchange/CodePage.cpp exchange/TextConv.cpp"
+  "fuzz_textstream  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp"
+)
+
+seconds="${1:-60}"
+[ $# -gt 0 ] && shift
+only=("$@")
+
+build_dir="${FUZZ_BUILD_DIR:-fuzz-build}"
+mkdir -p "$build_dir/bin"
+cxx="${FUZZ_CXX:-clang++-14}"
+command -v "$cxx" >/dev/null || cxx=clang++
+flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
+read -r -a wx_cflags <<<"$(wx-config --cxxflags base)"
+read -r -a wx_libs <<<"$(wx-config --libs base)"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+status=0
+for entry in "${targets[@]}"; do
+  read -r -a parts <<<"$entry"
+  name="${parts[0]}"
+  sources=("${parts[@]:1}")
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " =~ " ${name} " ]]; then continue; fi
+  echo "== building $name"
+  "$cxx" "${flags[@]}" "${wx_cflags[@]}" "fuzz/$name.cpp" "${sources[@]}" "${wx_libs[@]}" -o "$build_dir/bin/$name"
+  mkdir -p "$build_dir/$name/corpus" "$build_dir/$name/crashes"
+  echo "== running $name for $seconds s"
+  if ! "$build_dir/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+        -artifact_prefix="$build_dir/$name/crashes/" -print_final_stats=1 \
+        "$build_dir/$name/corpus" >"$build_dir/$name.log" 2>&1; then
+    echo "!! $name failed; see $build_dir/$name.log and $build_dir/$name/crashes/"
+    status=1
+  else
+    grep -E "^(stat::number_of_executed_units|Done)" "$build_dir/$name.log" || tail -n 2 "$build_dir/$name.log"
+  fi
+done
+exit $status
