@@ -1,0 +1,87 @@
+#pragma once
+// The delimited text format: a header row of attribute names, then one card
+// per row, fields cut at a one-character delimiter, quoted when they hold it
+// or a quotation mark, with backslash escapes for backslash, CR and LF.
+#include <optional>
+#include <vector>
+
+#include <wx/stream.h>
+#include <wx/string.h>
+
+#include "exchange/DvxFormat.h"
+
+namespace dorvane {
+
+class DelimitedReader : public CardAttributeReader {
+public:
+    // Reads the header row at once. The streams belong to the caller and must
+    // outlive the reader; the text stream's own end of input ends the reading.
+    DelimitedReader(wxInputStream* stream, wxTextInputStream* text, wxUniChar delimiter);
+
+    int GetColumnCount() const { return static_cast<int>(m_header.size()); }
+    // Empty for an index outside the header.
+    wxString GetColumnName(int index) const;
+
+    int GetLineNumber() override { return m_rowNumber; }
+    int GetError() override { return kReaderOk; }  // bad quoting only changes how fields are cut
+    int GetAttributeCount() override { return static_cast<int>(m_attributes.size()); }
+    CardAttribute* GetAttribute(int index) override {
+        return index >= 0 && index < GetAttributeCount() ? &m_attributes[static_cast<size_t>(index)] : nullptr;
+    }
+    bool ReadCard() override;
+
+    // Terminators of a field besides the delimiter, CR and LF.
+    static constexpr wxUniChar::value_type kEndOfInput = 0xFFFFFFFF;  // end before any character
+    static constexpr wxUniChar::value_type kNone = 0xFFFFFFFE;        // the very first field
+
+    // Reads one field into field and returns what ended it: the delimiter,
+    // CR or LF; LF for the end of the input after a character; kEndOfInput
+    // at the end before any character; or the character that followed a
+    // quoted field's closing quote. previous is the terminator of the field
+    // before (kNone at the start).
+    wxUniChar::value_type ReadDelimitedField(wxUniChar::value_type previous, wxString& field);
+    // One row's fields, trimmed and with escapes decoded.
+    void ReadDelimitedRow(std::vector<wxString>& fields);
+
+private:
+    // The next character, or nothing at the end of the input.
+    bool Next(wxUniChar::value_type& c);
+    bool AtEnd();
+
+    wxUniChar::value_type m_delimiter;
+    wxInputStream* m_stream;
+    wxTextInputStream* m_text;
+    std::vector<CardAttribute> m_attributes;
+    int m_rowNumber = 1;
+    std::vector<wxString> m_header;
+    wxUniChar::value_type m_lastTerminator = kNone;
+    std::optional<wxUniChar::value_type> m_peeked;
+    std::vector<wxString> m_row;
+};
+
+class DelimitedWriter : public CardAttributeWriter {
+public:
+    DelimitedWriter(wxTextOutputStream* stream, wxUniChar delimiter);
+
+    // -1 after EndHeader or for a name already added (exact comparison).
+    int AddColumn(const wxString& name);
+    // Writes the header row, escaped and quoted as every row.
+    void EndHeader();
+    // Index of the column of exactly that name, or -1.
+    int FindColumn(const wxString& name) const;
+
+    // -1 before EndHeader or for a column that does not exist; a second value
+    // for one column replaces the first.
+    int WriteAttribute(const wxString& name, const wxString& value) override;
+    // Writes the current row (missing values empty) and empties it.
+    void EndCard() override;
+
+private:
+    wxUniChar::value_type m_delimiter;
+    bool m_headerMode = true;
+    wxTextOutputStream* m_stream;
+    std::vector<wxString> m_columns;
+    std::vector<wxString> m_values;
+};
+
+}  // namespace dorvane

@@ -1,0 +1,98 @@
+#pragma once
+// The interfaces through which the import reads and the export writes cards
+// in either text format, and the DVX row format: one "Name: line" row per
+// line of an attribute's value, an empty line after each card.
+#include <vector>
+
+#include <wx/stream.h>
+#include <wx/string.h>
+
+namespace dorvane {
+
+class wxTextInputStream;
+class wxTextOutputStream;
+
+// One attribute of one card as read from a file.
+struct CardAttribute {
+    wxString Name;
+    wxString Value;
+    int LineNumber = 0;  // the line (or delimited row) on which it began
+
+    CardAttribute() = default;
+    CardAttribute(const wxString& name, const wxString& value, int lineNumber)
+        : Name(name), Value(value), LineNumber(lineNumber) {}
+};
+
+// Reader errors.
+enum CardReaderError : int {
+    kReaderOk = 0,
+    kReaderMissingSeparator = 1,  // a row without ':' or U+FF1A
+    kReaderRepeatedAttribute = 2, // a name given twice in one card, not on consecutive rows
+};
+
+class CardAttributeReader {
+public:
+    virtual ~CardAttributeReader() = default;
+    // The line (or row) the reader stands at; after a failed ReadCard, the
+    // offending one.
+    virtual int GetLineNumber() = 0;
+    virtual int GetError() = 0;
+    virtual int GetAttributeCount() = 0;
+    // Null for an index outside 0 .. GetAttributeCount() - 1.
+    virtual CardAttribute* GetAttribute(int index) = 0;
+    // True when a card was read; false at the end of the input or on an error.
+    virtual bool ReadCard() = 0;
+};
+
+class CardAttributeWriter {
+public:
+    virtual ~CardAttributeWriter() = default;
+    // 0 written (or taken for the current row), -1 refused.
+    virtual int WriteAttribute(const wxString& name, const wxString& value) = 0;
+    virtual void EndCard() = 0;
+};
+
+class DvxFormatReader : public CardAttributeReader {
+public:
+    // The streams belong to the caller and must outlive the reader. The text
+    // stream's own end of input ends the reading; stream is kept for callers
+    // that ask for the byte position.
+    DvxFormatReader(wxInputStream* stream, wxTextInputStream* text, bool ignoreCase);
+
+    int GetLineNumber() override { return m_lineNumber; }
+    int GetError() override { return m_error; }
+    int GetAttributeCount() override { return static_cast<int>(m_attributes.size()); }
+    CardAttribute* GetAttribute(int index) override {
+        return index >= 0 && index < GetAttributeCount() ? &m_attributes[static_cast<size_t>(index)] : nullptr;
+    }
+    bool ReadCard() override;
+
+    // The first attribute of the current card with that name, or null.
+    CardAttribute* FindAttribute(const wxString& name);
+
+private:
+    bool NamesMatch(const wxString& a, const wxString& b) const;
+
+    wxInputStream* m_stream;
+    wxTextInputStream* m_text;
+    std::vector<CardAttribute> m_attributes;
+    bool m_ignoreCase;
+    int m_lineNumber = 1;
+    int m_error = kReaderOk;
+};
+
+class DvxFormatWriter : public CardAttributeWriter {
+public:
+    explicit DvxFormatWriter(wxTextOutputStream* stream) : m_stream(stream) {}
+
+    // Refuses (-1, nothing written) a name that would not read back as
+    // itself: one that starts with '#' or holds a separator or a line break.
+    // Each line of the value becomes a row; line breaks are LF, CR LF or CR.
+    int WriteAttribute(const wxString& name, const wxString& value) override;
+    void EndCard() override;
+
+private:
+    wxTextOutputStream* m_stream;
+};
+
+}  // namespace dorvane

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "exchange/DvxFormat.h"
+#include "FormatFixture.h"
+
+using namespace dorvane;
+using namespace dorvane::test;
+
+namespace {
+
+struct ReaderCase {
+    const char* what;
+    wxString input;
+    wxString cards;  // as Describe() puts them
+    int error;
+    int line;  // GetLineNumber() once ReadCard has said false
+    bool ignoreCase = false;
+};
+
+wxString W(const wchar_t* text) { return wxString(text); }
+// The whole literal, NULs included.
+template <size_t N>
+wxString Z(const wchar_t (&text)[N]) {
+    return wxString(text, N - 1);
+}
+
+}  // namespace
+
+TEST(DvxReader, ReadsRowsIntoCards) {
+    const ReaderCase cases[] = {
+        {"continuation rows join with LF", "front: a\nfront: b\n", "front=a\nb@1", 0, 3},
+        {"a name repeated later in the card", "front: a\nback: x\nfront: b\n", "", 2, 3},
+        {"names differ by case", "Front: a\nfront: b", "Front=a@1; front=b@2", 0, 3},
+        {"same name, other case, when ignoring case joins", "Front: a\nfront: b", "Front=a\nb@1", 0, 3, true},
+        {"repeat in other case when ignoring case", "Front: a\nback: x\nFRONT: b", "", 2, 3, true},
+        {"empty continuation row in the middle", "Notes: x\nNotes:\nNotes: y", "Notes=x\n\ny@1", 0, 4},
+        {"empty first continuation row", "Notes:\nNotes: y", "Notes=y@1", 0, 3},
+        {"empty last continuation row", "Notes: y\nNotes:   \n", "Notes=y@1", 0, 3},
+        {"value keeps later colons", "Front:Paris: France", "Front=Paris: France@1", 0, 2},
+        {"full-width colon separates", W(L"Front\uFF1AParis: France"), "Front=Paris: France@1", 0, 2},
+        {"first separator of either kind wins", W(L"Fr:ont\uFF1Ax"), W(L"Fr=ont\uFF1Ax@1"), 0, 2},
+        {"blank before # is no comment", "   # note", "", 1, 1},
+        {"blank before # makes an attribute", "   # note: x", "# note=x@1", 0, 2},
+        {"# first is a comment", "#Front: x\nBack: y", "Back=y@2", 0, 3},
+        {"comment between continuation rows", "Notes: a\n# c\nNotes: b", "Notes=a\nb@1", 0, 4},
+        {"white space around names and values", "  Front \t:  a b  \n\tBack:b", "Front=a b@1; Back=b@2", 0, 3},
+        {"blank line ends a card", "a: 1\n   \t\nb: 2", "a=1@1 | b=2@3", 0, 4},
+        {"run of empty lines gives empty cards", "a: 1\n\n\n\nb: 2\n", "a=1@1 |  |  | b=2@5", 0, 6},
+        {"empty lines before the first card", "\n\na: 1", " |  | a=1@3", 0, 4},
+        {"only comments", "# one\n#two\n", "", 0, 3},
+        {"empty input", "", "", 0, 1},
+        {"line without separator", "a: 1\n\nb: 2\nbad row\nc: 3", "a=1@1", 1, 4},
+        {"line without separator first", "bad", "", 1, 1},
+        {"CR LF and lone CR end lines", "a: 1\r\nb: 2\rc: 3\r\n\r\nd: 4", "a=1@1; b=2@2; c=3@3 | d=4@5", 0, 6},
+        {"U+0000 and U+0004 are data", Z(L"a: x\0y\x04z\nb: \0\n\nc: 1"), Z(L"a=x\0y\x04z@1; b=\0@2 | c=1@4"), 0, 5},
+        {"empty name", ": v", "=v@1", 0, 2},
+        {"non-BMP characters", W(L"\U0001F600: \U00010000x\U0010FFFF"), W(L"\U0001F600=\U00010000x\U0010FFFF@1"), 0, 2},
+    };
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextSource source(c.input);
+        DvxFormatReader reader(&source.bytes, &source.text, c.ignoreCase);
+        const std::vector<Card> cards = ReadAllCards(reader);
+        EXPECT_EQ(Describe(cards), c.cards);
+        EXPECT_EQ(reader.GetError(), c.error);
+        EXPECT_EQ(reader.GetLineNumber(), c.line);
+    }
+}
+
+TEST(DvxReader, LastCardWithoutEmptyLineThenEndWithoutError) {
+    TextSource source(wxString("Front: a\nBack: b"));
+    DvxFormatReader reader(&source.bytes, &source.text, false);
+    ASSERT_TRUE(reader.ReadCard());
+    ASSERT_EQ(reader.GetAttributeCount(), 2);
+    EXPECT_EQ(reader.GetAttribute(1)->Value, "b");
+    EXPECT_EQ(reader.GetAttribute(2), nullptr);
+    EXPECT_EQ(reader.GetAttribute(-1), nullptr);
+    EXPECT_FALSE(reader.ReadCard());
+    EXPECT_EQ(reader.GetError(), 0);
+    EXPECT_EQ(reader.GetAttributeCount(), 0);
+    EXPECT_FALSE(reader.ReadCard());
+}
+
+TEST(DvxReader, FindAttributeFollowsTheCaseRule) {
+    for (const bool ignoreCase : {false, true}) {
+        TextSource source(wxString("Front: a\nBack: b\n"));
+        DvxFormatReader reader(&source.bytes, &source.text, ignoreCase);
+        ASSERT_TRUE(reader.ReadCard());
+        ASSERT_NE(reader.FindAttribute("Back"), nullptr);
+        EXPECT_EQ(reader.FindAttribute("Back")->Value, "b");
+        EXPECT_EQ(reader.FindAttribute("back") != nullptr, ignoreCase);
+        EXPECT_EQ(reader.FindAttribute("Notes"), nullptr);
+    }
+}
+
+TEST(DvxReader, ErrorStaysAndLineNumbersRunOnAcrossCards) {
+    TextSource source(wxString("# head\nFront: a\n\nFront: b\nBack: c\nFront: d\n"));
+    DvxFormatReader reader(&source.bytes, &source.text, false);
+    ASSERT_TRUE(reader.ReadCard());
+    EXPECT_EQ(reader.GetAttribute(0)->LineNumber, 2);
+    EXPECT_EQ(reader.GetLineNumber(), 4);
+    EXPECT_FALSE(reader.ReadCard());
+    EXPECT_EQ(reader.GetError(), kReaderRepeatedAttribute);
+    EXPECT_EQ(reader.GetLineNumber(), 6);
+}
+
+namespace {
+
+// What the writer puts out, as text (UTF-8 stream, CR LF line ends).
+std::string Written(void (*write)(DvxFormatWriter&)) {
+    TextSink sink(TextOutConvUtf8);
+    DvxFormatWriter writer(&sink.text);
+    write(writer);
+    return sink.Bytes();
+}
+
+}  // namespace
+
+TEST(DvxWriter, WritesOneRowPerLineAndAnEmptyLinePerCard) {
+    EXPECT_EQ(Written([](DvxFormatWriter& w) {
+                  EXPECT_EQ(w.WriteAttribute("Front", "What is it?"), 0);
+                  EXPECT_EQ(w.WriteAttribute("Back", "This\nand that"), 0);
+                  w.EndCard();
+              }),
+              "Front: What is it?\r\nBack: This\r\nBack: and that\r\n\r\n");
+    EXPECT_EQ(Written([](DvxFormatWriter& w) { EXPECT_EQ(w.WriteAttribute("Notes", "a\n"), 0); }),
+              "Notes: a\r\nNotes: \r\n");
+    EXPECT_EQ(Written([](DvxFormatWriter& w) {
+                  EXPECT_EQ(w.WriteAttribute("Notes", ""), 0);
+                  w.EndCard();
+              }),
+              "\r\n");
+}
+
+TEST(DvxWriter, CarriageReturnsInAValueEndRowsLikeLineFeeds) {
+    EXPECT_EQ(Written([](DvxFormatWriter& w) { w.WriteAttribute("Back", "a\rb\r\nc\n\rd"); }),
+              "Back: a\r\nBack: b\r\nBack: c\r\nBack: \r\nBack: d\r\n");
+    // Read back, such a value stays one card with LF between its lines.
+    TextSink sink(TextOutConvUtf8);
+    DvxFormatWriter writer(&sink.text);
+    writer.WriteAttribute("Front", "x");
+    writer.WriteAttribute("Back", "a\rb\r\nc\r");
+    writer.WriteAttribute("Notes", "n");
+    writer.EndCard();
+    writer.WriteAttribute("Front", "y");
+    writer.EndCard();
+    TextSource source(sink.Bytes(), TextInConvUtf8);
+    DvxFormatReader reader(&source.bytes, &source.text, false);
+    const std::vector<Card> cards = ReadAllCards(reader);
+    EXPECT_EQ(reader.GetError(), 0);
+    EXPECT_EQ(Describe(cards), "Front=x@1; Back=a\nb\nc@2; Notes=n@6 | Front=y@8");
+}
+
+TEST(DvxWriter, RefusesNamesThatWouldNotReadBack) {
+    for (const wxString& name : {wxString("#Front"), wxString("Fr:ont"), W(L"Fr\uFF1Aont"), wxString("a\nb"),
+                                 wxString("a\rb")}) {
+        TextSink sink(TextOutConvUtf8);
+        DvxFormatWriter writer(&sink.text);
+        EXPECT_EQ(writer.WriteAttribute(name, "x"), -1) << name;
+        EXPECT_EQ(sink.Bytes(), "") << name;
+    }
+    EXPECT_EQ(Written([](DvxFormatWriter& w) { EXPECT_EQ(w.WriteAttribute("Fr#ont", "x"), 0); }), "Fr#ont: x\r\n");
+}
