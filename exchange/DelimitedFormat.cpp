@@ -1,5 +1,7 @@
 #include "exchange/DelimitedFormat.h"
 
+#include <string>
+
 #include "exchange/TextStream.h"
 
 namespace dorvane {
@@ -8,30 +10,32 @@ namespace {
 constexpr wxUniChar::value_type kQuote = '"';
 constexpr wxUniChar::value_type kBackslash = '\\';
 
-bool IsBlank(wxUniChar::value_type c) {
+// The white space that trimming drops, whatever the process locale says.
+bool IsBlank(wchar_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 // Trims white space at both ends and decodes \\, \n and \r in one pass; any
 // other backslash stays as it is.
-wxString TrimAndUnescape(const wxString& raw) {
+wxString TrimAndUnescape(const std::wstring& raw) {
     size_t begin = 0, end = raw.length();
-    while (begin < end && IsBlank(raw[begin].GetValue())) ++begin;
-    while (end > begin && IsBlank(raw[end - 1].GetValue())) --end;
-    wxString out;
+    while (begin < end && IsBlank(raw[begin])) ++begin;
+    while (end > begin && IsBlank(raw[end - 1])) --end;
+    if (raw.find(L'\\', begin) >= end) return wxString(raw.data() + begin, end - begin);
+    std::wstring out;
     out.reserve(end - begin);
     for (size_t i = begin; i < end; ++i) {
-        wxUniChar::value_type c = raw[i].GetValue();
-        if (c == kBackslash && i + 1 < end) {
-            const wxUniChar::value_type n = raw[i + 1].GetValue();
-            if (n == kBackslash || n == 'n' || n == 'r') {
-                c = n == kBackslash ? kBackslash : (n == 'n' ? '\n' : '\r');
+        wchar_t c = raw[i];
+        if (c == L'\\' && i + 1 < end) {
+            const wchar_t n = raw[i + 1];
+            if (n == L'\\' || n == L'n' || n == L'r') {
+                c = n == L'\\' ? L'\\' : (n == L'n' ? L'\n' : L'\r');
                 ++i;
             }
         }
-        out.append(1, wxUniChar(c));
+        out.push_back(c);
     }
-    return out;
+    return wxString(out);
 }
 
 }  // namespace
@@ -66,6 +70,13 @@ bool DelimitedReader::AtEnd() {
 }
 
 wxUniChar::value_type DelimitedReader::ReadDelimitedField(wxUniChar::value_type previous, wxString& field) {
+    std::wstring raw;
+    const wxUniChar::value_type terminator = ReadField(previous, raw);
+    field = wxString(raw);
+    return terminator;
+}
+
+wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous, std::wstring& field) {
     field.clear();
     wxUniChar::value_type c;
     bool quoted = false;
@@ -92,7 +103,7 @@ wxUniChar::value_type DelimitedReader::ReadDelimitedField(wxUniChar::value_type 
             if (!Next(c)) return kEndOfInput;
             if (c != kQuote) return c;
         }
-        field.append(1, wxUniChar(c));
+        field.push_back(static_cast<wchar_t>(c));
         if (!Next(c)) return '\n';
     }
 }
@@ -100,10 +111,9 @@ wxUniChar::value_type DelimitedReader::ReadDelimitedField(wxUniChar::value_type 
 void DelimitedReader::ReadDelimitedRow(std::vector<wxString>& fields) {
     fields.clear();
     if (AtEnd()) return;
-    wxString field;
     for (;;) {
-        m_lastTerminator = ReadDelimitedField(m_lastTerminator, field);
-        wxString value = TrimAndUnescape(field);
+        m_lastTerminator = ReadField(m_lastTerminator, m_field);
+        wxString value = TrimAndUnescape(m_field);
         if (!(m_lastTerminator == kEndOfInput && value.empty())) fields.push_back(std::move(value));
         // A character after a closing quote starts the next field, even as
         // the last character of the input.
@@ -160,36 +170,38 @@ int DelimitedWriter::WriteAttribute(const wxString& name, const wxString& value)
 }
 
 void DelimitedWriter::EndCard() {
-    wxString row;
+    const wchar_t delimiter = static_cast<wchar_t>(m_delimiter);
+    std::wstring row;
+    std::wstring escaped;
     for (size_t i = 0; i < m_values.size(); ++i) {
         const wxString& value = m_values[i];
+        const wchar_t* text = value.wc_str();
         bool quote = false;
-        wxString escaped;
-        escaped.reserve(value.length() + 2);
-        for (wxString::const_iterator it = value.begin(); it != value.end(); ++it) {
-            const wxUniChar::value_type c = wxUniChar(*it).GetValue();
+        escaped.clear();
+        for (size_t k = 0; k < value.length(); ++k) {
+            const wchar_t c = text[k];
             switch (c) {
-            case kBackslash: escaped.append("\\\\"); break;
-            case '\r': escaped.append("\\r"); break;
-            case '\n': escaped.append("\\n"); break;
-            case kQuote:
-                escaped.append("\"\"");
+            case L'\\': escaped.append(L"\\\\"); break;
+            case L'\r': escaped.append(L"\\r"); break;
+            case L'\n': escaped.append(L"\\n"); break;
+            case L'"':
+                escaped.append(L"\"\"");
                 quote = true;
                 break;
-            default: escaped.append(1, wxUniChar(c));
+            default: escaped.push_back(c);
             }
         }
         // The delimiter may be a letter or a backslash, so look for it in the
         // escaped text, as it will be read.
-        if (!quote && escaped.find(wxUniChar(m_delimiter)) != wxString::npos) quote = true;
-        if (quote) row.append(1, wxUniChar(kQuote));
+        if (!quote && escaped.find(delimiter) != std::wstring::npos) quote = true;
+        if (quote) row.push_back(L'"');
         row.append(escaped);
-        if (quote) row.append(1, wxUniChar(kQuote));
-        if (i + 1 < m_values.size()) row.append(1, wxUniChar(m_delimiter));
+        if (quote) row.push_back(L'"');
+        if (i + 1 < m_values.size()) row.push_back(delimiter);
         m_values[i].clear();
     }
-    *m_stream << row;
-    m_stream->PutChar('\n');
+    row.push_back(L'\n');
+    *m_stream << wxString(row);
 }
 
 }  // namespace dorvane

@@ -3,6 +3,7 @@
 // per row, fields cut at a one-character delimiter, quoted when they hold it
 // or a quotation mark, with backslash escapes for backslash, CR and LF.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <wx/stream.h>
@@ -44,6 +45,7 @@ public:
     void ReadDelimitedRow(std::vector<wxString>& fields);
 
 private:
+    wxUniChar::value_type ReadField(wxUniChar::value_type previous, std::wstring& field);
     // The next character, or nothing at the end of the input.
     bool Next(wxUniChar::value_type& c);
     bool AtEnd();
@@ -57,6 +59,7 @@ private:
     wxUniChar::value_type m_lastTerminator = kNone;
     std::optional<wxUniChar::value_type> m_peeked;
     std::vector<wxString> m_row;
+    std::wstring m_field;  // kept between fields so its room is reused
 };
 
 class DelimitedWriter : public CardAttributeWriter {

@@ -1,25 +1,23 @@
 #include "exchange/DvxFormat.h"
 
-#include "exchange/CardAttributes.h"
+#include <cwchar>
+
 #include "exchange/TextStream.h"
 #include "store/TextHelpers.h"
 
 namespace dorvane {
 namespace {
 
-constexpr wxUniChar::value_type kComment = '#';
-constexpr wxUniChar::value_type kSeparator = ':';
-constexpr wxUniChar::value_type kFullWidthSeparator = 0xFF1A;
+constexpr wxChar kComment = L'#';
+constexpr wxChar kSeparator = L':';
+constexpr wxChar kFullWidthSeparator = 0xFF1A;
 
-bool IsBlank(wxUniChar::value_type c) {
+// The white space that trimming drops, whatever the process locale says.
+bool IsBlank(wxChar c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-void TrimRight(wxString& text) {
-    size_t end = text.length();
-    while (end > 0 && IsBlank(text[end - 1].GetValue())) --end;
-    if (end < text.length()) text.erase(end);
-}
+wxChar LowerAscii(wxChar c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
 // The next line without its line end; false at the end of the input. The
 // text stream's own end, not a character, ends the input.
@@ -34,91 +32,106 @@ bool ReadTextLine(wxTextInputStream& text, wxString& line) {
 DvxFormatReader::DvxFormatReader(wxInputStream* stream, wxTextInputStream* text, bool ignoreCase)
     : m_stream(stream), m_text(text), m_ignoreCase(ignoreCase) {}
 
-bool DvxFormatReader::NamesMatch(const wxString& a, const wxString& b) const {
-    return m_ignoreCase ? EqualsIgnoringAsciiCase(a, b) : a == b;
-}
-
 CardAttribute* DvxFormatReader::FindAttribute(const wxString& name) {
     for (CardAttribute& attribute : m_attributes) {
-        if (NamesMatch(attribute.Name, name)) return &attribute;
+        if (NameMatches(attribute.Name, name.wc_str(), name.length())) return &attribute;
     }
     return nullptr;
 }
 
+bool DvxFormatReader::NameMatches(const wxString& name, const wxChar* text, size_t length) const {
+    if (name.length() != length) return false;
+    const wxChar* own = name.wc_str();
+    if (!m_ignoreCase) return std::wmemcmp(own, text, length) == 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (LowerAscii(own[i]) != LowerAscii(text[i])) return false;
+    }
+    return true;
+}
+
 bool DvxFormatReader::ReadCard() {
     m_attributes.clear();
-    int last = -1;
+    CardAttribute* last = nullptr;
     bool result = false;
     wxString line;
     while (ReadTextLine(*m_text, line)) {
-        TrimRight(line);
-        if (line.empty()) {
+        // Work on the characters in place: a card has many rows, and copies
+        // of every name and value would cost more than the reading itself.
+        const wxChar* text = line.wc_str();
+        size_t end = line.length();
+        while (end > 0 && IsBlank(text[end - 1])) --end;
+        if (end == 0) {
             ++m_lineNumber;
             result = true;
             break;
         }
-        if (line[0].GetValue() == kComment) {
+        if (text[0] == kComment) {
             ++m_lineNumber;
             continue;
         }
-        size_t separator = wxString::npos;
-        for (size_t i = 0; i < line.length(); ++i) {
-            const wxUniChar::value_type c = line[i].GetValue();
-            if (c == kSeparator || c == kFullWidthSeparator) {
-                separator = i;
-                break;
-            }
-        }
-        if (separator == wxString::npos) {
+        size_t separator = 0;
+        while (separator < end && text[separator] != kSeparator && text[separator] != kFullWidthSeparator)
+            ++separator;
+        if (separator == end) {
             m_error = kReaderMissingSeparator;
             return false;
         }
         result = true;
-        const wxString name = Trimmed(line.substr(0, separator));
-        const wxString value = Trimmed(line.substr(separator + 1));
-        if (last >= 0 && NamesMatch(m_attributes[static_cast<size_t>(last)].Name, name)) {
-            wxString& joined = m_attributes[static_cast<size_t>(last)].Value;
-            joined.append(1, wxUniChar('\n'));
-            joined.append(value);
-        } else if (FindAttribute(name) != nullptr) {
-            m_error = kReaderRepeatedAttribute;
-            return false;
+        size_t nameBegin = 0, nameEnd = separator;
+        while (nameBegin < nameEnd && IsBlank(text[nameBegin])) ++nameBegin;
+        while (nameEnd > nameBegin && IsBlank(text[nameEnd - 1])) --nameEnd;
+        size_t valueBegin = separator + 1;
+        while (valueBegin < end && IsBlank(text[valueBegin])) ++valueBegin;
+        const wxChar* name = text + nameBegin;
+        const size_t nameLength = nameEnd - nameBegin;
+        if (last != nullptr && NameMatches(last->Name, name, nameLength)) {
+            last->Value.append(1, wxUniChar('\n'));
+            last->Value.append(text + valueBegin, end - valueBegin);
         } else {
-            m_attributes.emplace_back(name, value, m_lineNumber);
-            last = static_cast<int>(m_attributes.size()) - 1;
+            for (const CardAttribute& attribute : m_attributes) {
+                if (NameMatches(attribute.Name, name, nameLength)) {
+                    m_error = kReaderRepeatedAttribute;
+                    return false;
+                }
+            }
+            m_attributes.emplace_back(wxString(name, nameLength), wxString(text + valueBegin, end - valueBegin),
+                                      m_lineNumber);
+            last = &m_attributes.back();
         }
         ++m_lineNumber;
     }
     // Empty continuation rows leave line breaks at a value's ends.
     for (CardAttribute& attribute : m_attributes) {
         if (!attribute.Value.empty() &&
-            (IsBlank(attribute.Value[0].GetValue()) || IsBlank(attribute.Value.Last().GetValue())))
+            (IsBlank(attribute.Value.wc_str()[0]) || IsBlank(attribute.Value.wc_str()[attribute.Value.length() - 1])))
             attribute.Value = Trimmed(attribute.Value);
     }
     return result;
 }
 
 int DvxFormatWriter::WriteAttribute(const wxString& name, const wxString& value) {
-    if (!name.empty() && name[0].GetValue() == kComment) return -1;
-    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it) {
-        const wxUniChar::value_type c = wxUniChar(*it).GetValue();
+    const wxChar* own = name.wc_str();
+    if (!name.empty() && own[0] == kComment) return -1;
+    for (size_t i = 0; i < name.length(); ++i) {
+        const wxChar c = own[i];
         if (c == kSeparator || c == kFullWidthSeparator || c == '\n' || c == '\r') return -1;
     }
-    if (value.empty()) return 0;
     // One row per line; CR LF, a lone CR and LF all end a line, so a value
     // never writes a line break into the middle of a row.
+    const wxChar* text = value.wc_str();
     const size_t length = value.length();
-    size_t start = 0;
+    if (length == 0) return 0;
     wxString row;
+    size_t start = 0;
     for (size_t i = 0; i <= length; ++i) {
-        const wxUniChar::value_type c = i < length ? value[i].GetValue() : '\n';
+        const wxChar c = i < length ? text[i] : '\n';
         if (c != '\n' && c != '\r') continue;
         row = name;
         row.append(": ");
-        row.append(value, start, i - start);
+        row.append(text + start, i - start);
+        row.append(1, wxUniChar('\n'));
         *m_stream << row;
-        m_stream->PutChar('\n');
-        if (c == '\r' && i + 1 < length && value[i + 1].GetValue() == '\n') ++i;
+        if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
     return 0;

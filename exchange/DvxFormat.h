@@ -71,7 +71,7 @@ public:
     CardAttribute* FindAttribute(const wxString& name);
 
 private:
-    bool NamesMatch(const wxString& a, const wxString& b) const;
+    bool NameMatches(const wxString& name, const wxChar* text, size_t length) const;
 
     wxInputStream* m_stream;
     wxTextInputStream* m_text;
