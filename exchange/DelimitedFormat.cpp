@@ -17,11 +17,14 @@ bool IsBlank(wchar_t c) {
 
 // Trims white space at both ends and decodes \\, \n and \r in one pass; any
 // other backslash stays as it is.
-wxString TrimAndUnescape(const std::wstring& raw) {
+void TrimAndUnescape(const std::wstring& raw, wxString& value) {
     size_t begin = 0, end = raw.length();
     while (begin < end && IsBlank(raw[begin])) ++begin;
     while (end > begin && IsBlank(raw[end - 1])) --end;
-    if (raw.find(L'\\', begin) >= end) return wxString(raw.data() + begin, end - begin);
+    if (raw.find(L'\\', begin) >= end) {
+        value.assign(raw.data() + begin, end - begin);
+        return;
+    }
     std::wstring out;
     out.reserve(end - begin);
     for (size_t i = begin; i < end; ++i) {
@@ -35,7 +38,7 @@ wxString TrimAndUnescape(const std::wstring& raw) {
         }
         out.push_back(c);
     }
-    return wxString(out);
+    value.assign(out.data(), out.size());
 }
 
 }  // namespace
@@ -109,33 +112,49 @@ wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous,
 }
 
 void DelimitedReader::ReadDelimitedRow(std::vector<wxString>& fields) {
-    fields.clear();
-    if (AtEnd()) return;
+    fields.resize(ReadRowInto(fields));
+}
+
+size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields) {
+    size_t count = 0;
+    if (AtEnd()) return 0;
     for (;;) {
         m_lastTerminator = ReadField(m_lastTerminator, m_field);
-        wxString value = TrimAndUnescape(m_field);
-        if (!(m_lastTerminator == kEndOfInput && value.empty())) fields.push_back(std::move(value));
+        if (count == fields.size()) fields.emplace_back();
+        TrimAndUnescape(m_field, fields[count]);
+        if (!(m_lastTerminator == kEndOfInput && fields[count].empty())) ++count;
         // A character after a closing quote starts the next field, even as
         // the last character of the input.
-        if (m_lastTerminator == kEndOfInput || m_lastTerminator == '\n' || m_lastTerminator == '\r') return;
+        if (m_lastTerminator == kEndOfInput || m_lastTerminator == '\n' || m_lastTerminator == '\r') return count;
     }
 }
 
 bool DelimitedReader::ReadCard() {
-    m_attributes.clear();
+    m_count = 0;
+    size_t fields = 0;
     bool found = false;
     while (!AtEnd()) {
         ++m_rowNumber;
-        ReadDelimitedRow(m_row);
-        if (m_row.size() >= 2 || (m_row.size() == 1 && !m_row[0].empty())) {
+        fields = ReadRowInto(m_row);
+        if (fields >= 2 || (fields == 1 && !m_row[0].empty())) {
             found = true;
             break;
         }
     }
     if (!found) return false;
-    m_attributes.reserve(m_header.size());
-    for (size_t i = 0; i < m_header.size(); ++i)
-        m_attributes.emplace_back(m_header[i], i < m_row.size() ? m_row[i] : wxString(), m_rowNumber);
+    if (m_attributes.size() != m_header.size()) {
+        m_attributes.clear();
+        for (const wxString& name : m_header) m_attributes.emplace_back(name, wxString(), 0);
+    }
+    for (size_t i = 0; i < m_header.size(); ++i) {
+        CardAttribute& attribute = m_attributes[i];
+        // The row's strings and the attributes' trade buffers, so neither is
+        // allocated again for the next row.
+        if (i < fields) attribute.Value.swap(m_row[i]);
+        else attribute.Value.clear();
+        attribute.LineNumber = m_rowNumber;
+    }
+    m_count = m_header.size();
     return true;
 }
 

@@ -25,7 +25,7 @@ public:
 
     int GetLineNumber() override { return m_rowNumber; }
     int GetError() override { return kReaderOk; }  // bad quoting only changes how fields are cut
-    int GetAttributeCount() override { return static_cast<int>(m_attributes.size()); }
+    int GetAttributeCount() override { return static_cast<int>(m_count); }
     CardAttribute* GetAttribute(int index) override {
         return index >= 0 && index < GetAttributeCount() ? &m_attributes[static_cast<size_t>(index)] : nullptr;
     }
@@ -46,6 +46,8 @@ public:
 
 private:
     wxUniChar::value_type ReadField(wxUniChar::value_type previous, std::wstring& field);
+    // Reads a row into the first fields, reusing their room; the count read.
+    size_t ReadRowInto(std::vector<wxString>& fields);
     // The next character, or nothing at the end of the input.
     bool Next(wxUniChar::value_type& c);
     bool AtEnd();
@@ -53,7 +55,8 @@ private:
     wxUniChar::value_type m_delimiter;
     wxInputStream* m_stream;
     wxTextInputStream* m_text;
-    std::vector<CardAttribute> m_attributes;
+    std::vector<CardAttribute> m_attributes;  // one per column once a card was read
+    size_t m_count = 0;
     int m_rowNumber = 1;
     std::vector<wxString> m_header;
     wxUniChar::value_type m_lastTerminator = kNone;

@@ -33,8 +33,8 @@ DvxFormatReader::DvxFormatReader(wxInputStream* stream, wxTextInputStream* text,
     : m_stream(stream), m_text(text), m_ignoreCase(ignoreCase) {}
 
 CardAttribute* DvxFormatReader::FindAttribute(const wxString& name) {
-    for (CardAttribute& attribute : m_attributes) {
-        if (NameMatches(attribute.Name, name.wc_str(), name.length())) return &attribute;
+    for (size_t i = 0; i < m_count; ++i) {
+        if (NameMatches(m_attributes[i].Name, name.wc_str(), name.length())) return &m_attributes[i];
     }
     return nullptr;
 }
@@ -50,7 +50,7 @@ bool DvxFormatReader::NameMatches(const wxString& name, const wxChar* text, size
 }
 
 bool DvxFormatReader::ReadCard() {
-    m_attributes.clear();
+    m_count = 0;
     CardAttribute* last = nullptr;
     bool result = false;
     wxString line;
@@ -88,20 +88,23 @@ bool DvxFormatReader::ReadCard() {
             last->Value.append(1, wxUniChar('\n'));
             last->Value.append(text + valueBegin, end - valueBegin);
         } else {
-            for (const CardAttribute& attribute : m_attributes) {
-                if (NameMatches(attribute.Name, name, nameLength)) {
+            for (size_t i = 0; i < m_count; ++i) {
+                if (NameMatches(m_attributes[i].Name, name, nameLength)) {
                     m_error = kReaderRepeatedAttribute;
                     return false;
                 }
             }
-            m_attributes.emplace_back(wxString(name, nameLength), wxString(text + valueBegin, end - valueBegin),
-                                      m_lineNumber);
-            last = &m_attributes.back();
+            if (m_count == m_attributes.size()) m_attributes.emplace_back();
+            last = &m_attributes[m_count++];
+            last->Name.assign(name, nameLength);
+            last->Value.assign(text + valueBegin, end - valueBegin);
+            last->LineNumber = m_lineNumber;
         }
         ++m_lineNumber;
     }
     // Empty continuation rows leave line breaks at a value's ends.
-    for (CardAttribute& attribute : m_attributes) {
+    for (size_t i = 0; i < m_count; ++i) {
+        CardAttribute& attribute = m_attributes[i];
         if (!attribute.Value.empty() &&
             (IsBlank(attribute.Value.wc_str()[0]) || IsBlank(attribute.Value.wc_str()[attribute.Value.length() - 1])))
             attribute.Value = Trimmed(attribute.Value);

@@ -61,7 +61,7 @@ public:
 
     int GetLineNumber() override { return m_lineNumber; }
     int GetError() override { return m_error; }
-    int GetAttributeCount() override { return static_cast<int>(m_attributes.size()); }
+    int GetAttributeCount() override { return static_cast<int>(m_count); }
     CardAttribute* GetAttribute(int index) override {
         return index >= 0 && index < GetAttributeCount() ? &m_attributes[static_cast<size_t>(index)] : nullptr;
     }
@@ -75,7 +75,10 @@ private:
 
     wxInputStream* m_stream;
     wxTextInputStream* m_text;
+    // The first m_count are the current card's; the rest keep their room for
+    // the next cards.
     std::vector<CardAttribute> m_attributes;
+    size_t m_count = 0;
     bool m_ignoreCase;
     int m_lineNumber = 1;
     int m_error = kReaderOk;

@@ -15,7 +15,10 @@
 
 namespace {
 
-const wxUniChar kDelimiters[] = {'\t', ',', ' ', ';', '|', 'n', '\\', 0x1F600};
+// The last ones are delimiters the export never writes with: only reading
+// is checked for them.
+const wxUniChar kDelimiters[] = {'\t', ',', ' ', ';', '|', 'n', '\\', 0x1F600, '"', '\n', '\r', 0};
+constexpr std::size_t kWritableDelimiters = 8;
 
 }  // namespace
 
@@ -44,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rows.size() > size) std::abort();
     }
     if (reader.GetError() != 0) std::abort();
+    if (data[0] % std::size(kDelimiters) >= kWritableDelimiters) return 0;
 
     // Columns of unique names only: the writer keeps one column per name.
     std::vector<wxString> columns;
