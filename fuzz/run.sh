@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 targets=(
   "fuzz_textconv    exchange/CodePage.cpp exchange/TextConv.cpp"
   "fuzz_textstream  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp"
+  "fuzz_dvx_reader  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp exchange/DvxFormat.cpp store/TextHelpers.cpp store/NumberText.cpp"
+  "fuzz_delimited_reader  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp exchange/DelimitedFormat.cpp"
 )
 
 seconds="${1:-60}"
