@@ -1,5 +1,7 @@
 #include "store/FlashCard.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 
@@ -78,11 +80,15 @@ int ParseCardId(CardId& id, const wxString& input) {
 }
 
 wxString FormatCardId(const CardId& id) {
-    return wxString::Format("%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                            static_cast<unsigned>(id.Data1), unsigned(id.Data2), unsigned(id.Data3),
-                            unsigned(id.Data4[0]), unsigned(id.Data4[1]), unsigned(id.Data4[2]),
-                            unsigned(id.Data4[3]), unsigned(id.Data4[4]), unsigned(id.Data4[5]),
-                            unsigned(id.Data4[6]), unsigned(id.Data4[7]));
+    // Formatted as ASCII bytes: every stored card's id passes through here on
+    // each insert, update and export.
+    char text[40];
+    const int length = std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                                     static_cast<unsigned>(id.Data1), unsigned(id.Data2), unsigned(id.Data3),
+                                     unsigned(id.Data4[0]), unsigned(id.Data4[1]), unsigned(id.Data4[2]),
+                                     unsigned(id.Data4[3]), unsigned(id.Data4[4]), unsigned(id.Data4[5]),
+                                     unsigned(id.Data4[6]), unsigned(id.Data4[7]));
+    return wxString::FromAscii(text, static_cast<size_t>(length));
 }
 
 ReviewState::ReviewState() : LastReview(Now()) {}

@@ -1,5 +1,7 @@
 #include "store/TextHelpers.h"
 
+#include <cstdio>
+
 #include <array>
 #include <limits>
 
@@ -172,9 +174,13 @@ wxString FormatDateTime(const wxDateTime& time) {
     std::int64_t year = 0;
     unsigned month = 0, day = 0;
     CivilFromDays(days, year, month, day);
-    return wxString::Format("%04lld-%02u-%02u %02u:%02u:%02uZ", static_cast<long long>(year), month, day,
-                            static_cast<unsigned>(inDay / 3600), static_cast<unsigned>(inDay / 60 % 60),
-                            static_cast<unsigned>(inDay % 60));
+    // ASCII bytes first: the export formats two of these per card.
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02u:%02u:%02uZ",
+                                     static_cast<long long>(year), month, day,
+                                     static_cast<unsigned>(inDay / 3600),
+                                     static_cast<unsigned>(inDay / 60 % 60), static_cast<unsigned>(inDay % 60));
+    return wxString::FromAscii(text, static_cast<size_t>(length));
 }
 
 float IntervalUnitSeconds(int unit) {
