@@ -1,0 +1,62 @@
+#include "exchange/ui/RunImport.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include "exchange/ImportThread.h"
+#include "exchange/ui/ImportQuestionDialogs.h"
+#include "exchange/ui/ProgressDialog.h"
+#include "store/Clock.h"
+#include "store/TextHelpers.h"
+
+namespace dorvane {
+
+int RunImport(wxWindow* parent, const wxString& fileName, CardDatabase* database, bool ask,
+              bool delimited, wxChar delimiter, std::set<wxString>* categoryNames) {
+    const wxDateTime start = Now();
+    ImportThread thread(fileName, database, ask, delimited, delimiter, categoryNames);
+    thread.SetQuestions(&DefaultImportQuestions());
+    // A thread that cannot start ends the job as failed; the dialog then ends
+    // at its first poll and the failure is shown below.
+    thread.Start();
+
+    auto* dialog = new ProgressDialog(parent, 10030, _("Progress"), wxDefaultPosition,
+                                      wxSize(400, 300),
+                                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    dialog->SetTitle("Importing...");
+    dialog->SetTask(&thread);
+    const int shown = dialog->ShowModal();
+    dialog->Destroy();
+    thread.WaitForEnd();
+
+    const ImportJob& job = thread.GetJob();
+    const int status = job.GetStatus();
+    if (shown == wxID_CANCEL) return status;
+
+    const wxDateTime end = Now();
+    const float elapsed = static_cast<float>((end - start).GetSeconds().ToDouble());
+    float value = 0.0f;
+    int unit = 0;
+    ChooseIntervalUnit(elapsed, value, unit);
+
+    if (status == kImportDone) {
+        if (!parent) return status;
+        wxMessageDialog box(parent,
+                            wxString::Format("%i Records Inserted\n%i Records Merged\n%i Duplicates Ignored\n%.2f %s",
+                                             job.InsertedCount, job.MergedCount, job.DuplicateCount,
+                                             value, IntervalUnitNames(unit)),
+                            "Import Complete", wxOK | wxCENTRE);
+        box.ShowModal();
+    } else if ((status == kImportRunning || status == kImportFailed) && !job.Message.empty()) {
+        // A failure that concerns no line of the file (the file cannot be
+        // opened, the database cannot be written) is shown without one.
+        const wxString text = job.LineNumber > 0
+                                  ? wxString::Format("%s\nLine Number: %i", job.Message, job.LineNumber)
+                                  : job.Message;
+        wxMessageDialog box(parent, text, "Import Failed", wxOK | wxCENTRE);
+        box.ShowModal();
+    }
+    return status;
+}
+
+}  // namespace dorvane
