@@ -1,0 +1,315 @@
+#include "exchange/CardExport.h"
+
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include <unistd.h>
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+
+#include "exchange/CardAttributes.h"
+#include "exchange/DelimitedFormat.h"
+#include "exchange/DvxFormat.h"
+#include "exchange/TextStream.h"
+#include "store/CardDatabase.h"
+#include "store/CurrentCategory.h"
+#include "store/TextHelpers.h"
+
+namespace dorvane {
+namespace {
+
+int ReadFailed(ExportResult* result) {
+    result->error = true;
+    result->errorText = _("The cards cannot be read from the database.");
+    return -1;
+}
+
+int WriteRefused(ExportResult* result) {
+    result->error = true;
+    result->errorText = _("A card cannot be written in this format.");
+    return -1;
+}
+
+bool HoldsSecondPart(const wxString& side) {
+    wxString first, second;
+    return SplitCardSideText(side, first, second);
+}
+
+// Steps a cursor to its next card: 1 with a card, 0 at the end, -1 on a
+// failure of the store.
+int NextCard(Statement* cursor, const wxString& label, FlashCard& card) {
+    if (!cursor) return -1;
+    if (cursor->Step(label) != 0) return -1;
+    if (cursor->IsAtEnd()) return 0;
+    // The row sets every field of the card, so the card is reused as it is.
+    return ReadFlashCardRow(*cursor, card) == 0 ? 1 : -1;
+}
+
+// The attribute names, made once: building them from narrow texts for every
+// card would convert each through the locale.
+struct ExportNames {
+    wxString id = kAttrId, front = kAttrFront, front2 = kAttrFront2, back = kAttrBack, back2 = kAttrBack2,
+             category = kAttrCategory, author = kAttrAuthor, chapter = kAttrChapter,
+             introductionOrder = kAttrIntroductionOrder, forwardX = kAttrForwardX, reverseX = kAttrReverseX,
+             notes = kAttrNotes, reversePrefix = kReversePrefix;
+    wxString forwardState[6] = {kAttrIntroduced, kAttrLastReview, kAttrLastScore,
+                                kAttrReviewInterval, kAttrDifficulty, kAttrERC};
+    wxString reverseState[6];
+    ExportNames() {
+        for (int i = 0; i < 6; ++i) reverseState[i] = reversePrefix + forwardState[i];
+    }
+};
+
+const ExportNames& Names() {
+    static const ExportNames names;
+    return names;
+}
+
+bool Reached(int maxCards, const ExportResult* result) {
+    return maxCards != -1 && result->position.load() >= maxCards;
+}
+
+}  // namespace
+
+void SplitSideText(const wxString& side, wxString& first, wxString& second) {
+    if (!SplitCardSideText(side, first, second)) first = side;
+}
+
+int WriteReviewState(CardAttributeWriter* writer, const ReviewState& state, const wxString& prefix) {
+    const ExportNames& names = Names();
+    const bool reverse = prefix == names.reversePrefix;
+    const wxString* stateNames = reverse ? names.reverseState : names.forwardState;
+    const wxString values[] = {
+        FormatAttributeBool(state.Introduced),
+        FormatDateTime(state.LastReview),
+        FormatAttributeInt(state.LastScore),
+        FormatAttributeSeconds(state.ReviewInterval),
+        FormatAttributeInt(state.Difficulty),
+        FormatAttributeInt(state.ERC),
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int written = reverse || prefix.empty() ? writer->WriteAttribute(stateNames[i], values[i])
+                                                      : writer->WriteAttribute(prefix + names.forwardState[i], values[i]);
+        if (written < 0) return -1;
+    }
+    return 0;
+}
+
+int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool includeScheduling,
+                bool delimited, wxChar delimiter, int maxCards, ExportResult* result) {
+    std::int32_t count = 0;
+    if (!database || database->CountAllCards(count) != 0) return ReadFailed(result);
+    result->range = count;
+
+    CategoryList categoryList;
+    if (database->ReadAllCategories(categoryList) != 0) return ReadFailed(result);
+    std::map<std::int32_t, wxString> categories;
+    for (const CategoryRecord& category : categoryList) categories.emplace(category.Id, category.Name);
+
+    bool splitSides = false;
+    std::unique_ptr<CardAttributeWriter> writer;
+    if (delimited) {
+        // First pass: a second part anywhere adds the Front2 and Back2 columns.
+        {
+            std::unique_ptr<Statement> cursor = database->SelectAll();
+            FlashCard card;
+            while (!Reached(maxCards, result)) {
+                if (result->cancel) return -1;
+                const int next = NextCard(cursor.get(), "SelectAll", card);
+                if (next < 0) return ReadFailed(result);
+                if (next == 0) break;
+                if (!splitSides && (HoldsSecondPart(card.Front) || HoldsSecondPart(card.Back))) {
+                    splitSides = true;
+                }
+                ++result->position;
+            }
+        }
+        auto columns = std::make_unique<DelimitedWriter>(&stream, delimiter);
+        const ExportNames& n = Names();
+        std::vector<wxString> names = {n.id, n.front};
+        if (splitSides) names.push_back(n.front2);
+        names.push_back(n.back);
+        if (splitSides) names.push_back(n.back2);
+        for (const wxString* name : {&n.category, &n.author, &n.chapter, &n.introductionOrder, &n.forwardX,
+                                     &n.reverseX, &n.notes}) {
+            names.push_back(*name);
+        }
+        if (includeScheduling) {
+            names.insert(names.end(), std::begin(n.forwardState), std::end(n.forwardState));
+            names.insert(names.end(), std::begin(n.reverseState), std::end(n.reverseState));
+        }
+        for (const wxString& name : names) {
+            if (columns->AddColumn(name) != 0) return WriteRefused(result);
+        }
+        columns->EndHeader();
+        writer = std::move(columns);
+    } else {
+        writer = std::make_unique<DvxFormatWriter>(&stream);
+        splitSides = true;
+    }
+
+    result->position = 0;
+    std::unique_ptr<Statement> cursor = database->SelectAllSortByCategoryAndIntroductionOrder();
+    const wxString defaultName = DefaultCategoryName();
+    const ExportNames& n = Names();
+    const wxString trueText = FormatAttributeBool(true), falseText = FormatAttributeBool(false);
+    FlashCard card;
+    while (!Reached(maxCards, result)) {
+        if (result->cancel) return -1;
+        // A failed write has silenced the stream; stop reading cards for it.
+        if (!stream.IsOk()) break;
+        const int next = NextCard(cursor.get(), "SelectAllSortByCategoryAndIntroductionOrder", card);
+        if (next < 0) return ReadFailed(result);
+        if (next == 0) break;
+
+        wxString front = card.Front, front2, back = card.Back, back2;
+        if (splitSides) {
+            SplitSideText(card.Front, front, front2);
+            SplitSideText(card.Back, back, back2);
+        }
+        auto write = [&](const wxString& name, const wxString& value) {
+            return writer->WriteAttribute(name, value) >= 0;
+        };
+        bool ok = write(n.id, FormatCardId(card.CardId)) && write(n.front, front) &&
+                  (!splitSides || front2.empty() || write(n.front2, front2)) && write(n.back, back) &&
+                  (!splitSides || back2.empty() || write(n.back2, back2));
+        auto category = categories.find(card.CategoryId);
+        if (ok && category != categories.end() && category->second != defaultName) {
+            ok = write(n.category, category->second);
+        }
+        ok = ok && write(n.author, card.Author) && write(n.chapter, card.Chapter) &&
+             write(n.introductionOrder, FormatAttributeInt(card.IntroductionOrder)) &&
+             write(n.forwardX, card.ForwardX ? trueText : falseText) &&
+             write(n.reverseX, card.ReverseX ? trueText : falseText) && write(n.notes, card.Notes);
+        if (ok && includeScheduling) {
+            ok = WriteReviewState(writer.get(), card.Forward, wxString()) == 0 &&
+                 WriteReviewState(writer.get(), card.Reverse, n.reversePrefix) == 0;
+        }
+        if (!ok) return WriteRefused(result);
+        writer->EndCard();
+        ++result->position;
+    }
+    return 0;
+}
+
+namespace {
+
+// A new file beside path that nobody else uses, created with the usual
+// permissions for a new file.
+bool CreateSiblingTempFile(const wxString& path, wxFile& file, wxString& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const wxFileName target(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wxFileName temp(target);
+        temp.SetFullName(wxString::Format(".%s.%ld-%u.tmp", target.GetFullName(),
+                                          static_cast<long>(getpid()), counter++));
+        tempPath = temp.GetFullPath();
+        if (wxFileExists(tempPath)) continue;
+        if (file.Create(tempPath, false, wxS_DEFAULT)) return true;
+        if (!wxFileExists(tempPath)) return false;  // the folder refuses new files
+    }
+    return false;
+}
+
+}  // namespace
+
+int ExportToFile(const wxString& path, int encoding, CardDatabase* database, bool includeScheduling,
+                 bool delimited, wxChar delimiter, ExportResult* result) {
+    // Failures are told through the result, not the toolkit's log.
+    wxLogNull noLog;
+    const wxString cannotWrite = wxString::Format(_("The file \"%s\" cannot be written."), path);
+    wxFile file;
+    wxString tempPath;
+    if (wxDirExists(path) || !CreateSiblingTempFile(path, file, tempPath)) {
+        result->error = true;
+        result->errorText = wxString::Format(_("The file \"%s\" cannot be created."), path);
+        return -1;
+    }
+    int status = 0;
+    bool written = false;
+    {
+        wxFileOutputStream bytes(file);
+        wxTextOutputStream text(bytes, kLineEndNative, OutputConverterFor(encoding));
+        WriteByteOrderMark(text);
+        status = ExportCards(text, database, includeScheduling, delimited, delimiter, -1, result);
+        written = text.Flush() && bytes.IsOk();
+    }
+    // Flush makes the system write the data now, so a full disk shows here
+    // rather than going unnoticed after the file was "closed".
+    written = written && file.Flush() && file.Close();
+    if (file.IsOpened()) file.Close();
+    if (status == 0 && !written) {
+        result->error = true;
+        result->errorText = cannotWrite;
+        status = -1;
+    }
+    if (status == 0 && !wxRenameFile(tempPath, path, true)) {
+        result->error = true;
+        result->errorText = cannotWrite;
+        status = -1;
+    }
+    if (status != 0) wxRemoveFile(tempPath);
+    return status;
+}
+
+int ExportToText(wxString& out, CardDatabase* database, bool includeScheduling, bool delimited,
+                 wxChar delimiter, ExportResult* result) {
+    wxMemoryOutputStream memory;
+    {
+        wxTextOutputStream text(memory, kLineEndNative, TextOutConvUtf16LE);
+        ExportCards(text, database, includeScheduling, delimited, delimiter, kExportPreviewCards, result);
+        text.Flush();
+    }
+    const size_t size = memory.GetSize();
+    out.clear();
+    if (size == 0) return 0;
+    out.reserve(size);
+    wxMemoryInputStream input(memory);
+    wxTextInputStream text(input, wxString(), TextInConvUtf16LE);
+    while (!text.Eof()) {
+        out += text.ReadLine();
+        out += '\n';
+    }
+    return 0;
+}
+
+ExportThread::ExportThread(const wxString& path, int encoding, CardDatabase* database,
+                           bool includeScheduling, bool delimited, wxChar delimiter)
+    : mPath(path),
+      mEncoding(encoding),
+      mDatabase(database),
+      mIncludeScheduling(includeScheduling),
+      mDelimited(delimited),
+      mDelimiter(delimiter) {}
+
+ExportThread::~ExportThread() {
+    if (WasStarted() && !IsDone()) mResult.cancel = true;
+    WaitForEnd();
+}
+
+wxThread::ExitCode ExportThread::Entry() {
+    ExportToFile(mPath, mEncoding, mDatabase, mIncludeScheduling, mDelimited, mDelimiter, &mResult);
+    mDone = true;
+    return 0;
+}
+
+void ExportThread::Cancel() {
+    mResult.cancel = true;
+    WaitForEnd();
+}
+
+void ExportThread::OnStartFailed() {
+    mResult.error = true;
+    mResult.errorText = _("The export could not be started.");
+    mDone = true;
+}
+
+}  // namespace dorvane

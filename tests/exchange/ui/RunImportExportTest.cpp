@@ -1,0 +1,193 @@
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include "exchange/ui/ImportNewCategoryMessageBox.h"
+#include "exchange/ui/ProgressDialog.h"
+#include "exchange/TextConv.h"
+#include "exchange/ui/RunExport.h"
+#include "exchange/ui/RunImport.h"
+#include "store/CardDatabase.h"
+#include "store/Clock.h"
+#include "support/GuiTest.h"
+#include "support/TempHome.h"
+#include "tests/exchange/ExchangeTestSupport.h"
+
+namespace dorvane {
+namespace {
+
+// Stands in for the progress dialog's modal loop: polls it the way its timer
+// does until it ends, so that the boxes it raises meet the expectations after
+// it in order.
+class DriveProgress : public wxExpectModalBase<ProgressDialog> {
+public:
+    explicit DriveProgress(wxString* title = nullptr) : mTitle(title) {}
+
+protected:
+    int OnInvoked(ProgressDialog* dialog) const override {
+        if (mTitle) *mTitle = dialog->GetTitle();
+        wxTimer timer;
+        wxTimerEvent tick(timer);
+        for (int i = 0; i < 20000 && dialog->IsPolling(); ++i) {
+            dialog->OnTimer(tick);
+            if (dialog->IsPolling()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return dialog->GetReturnCode();
+    }
+
+private:
+    wxString* mTitle;
+};
+
+// A message box; its caption and text are kept for the test.
+class NoteMessage : public wxExpectModalBase<wxMessageDialog> {
+public:
+    NoteMessage(wxString* caption, wxString* text) : mCaption(caption), mText(text) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        *mCaption = box->GetCaption();
+        *mText = box->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString* mCaption;
+    wxString* mText;
+};
+
+class AnswerCategory : public wxExpectModalBase<ImportNewCategoryMessageBox> {
+public:
+    explicit AnswerCategory(int button) : mButton(button) {}
+
+protected:
+    int OnInvoked(ImportNewCategoryMessageBox* box) const override {
+        wxCommandEvent click(wxEVT_BUTTON, mButton);
+        box->GetEventHandler()->ProcessEvent(click);
+        return box->GetReturnCode();
+    }
+
+private:
+    int mButton;
+};
+
+class RunImportUi : public testing::Test {
+protected:
+    void SetUp() override {
+        SetNowForTesting(test::kExchangeNow);  // the elapsed time reads 0
+        dir = test::MakeTempDir("runimport");
+        ASSERT_EQ(db.Open(wxString::FromUTF8(dir + "/cards.db")), 0);
+        frame = new wxFrame(nullptr, wxID_ANY, "main");
+    }
+    void TearDown() override {
+        frame->Destroy();
+        dorvane::test::PumpEvents();
+        SetNowForTesting(std::nullopt);
+    }
+    wxString Write(const std::string& text) {
+        const std::string path = dir + "/cards.txt";
+        test::WriteBytes(path, test::kBomUtf8 + text);
+        return wxString::FromUTF8(path);
+    }
+
+    int RunImportQuietly(const wxString& file) {
+        int status = -1;
+        wxTEST_DIALOG(status = RunImport(nullptr, file, &db, false, false, '\t', nullptr), DriveProgress());
+        return status;
+    }
+
+    std::string dir;
+    CardDatabase db;
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(RunImportUi, SuccessShowsTheCountsAndElapsedTime) {
+    ASSERT_EQ(db.CategoryInsert("Default"), 0);
+    const wxString file = Write("Front: a\nBack: b\n\nFront: c\nBack: d\nCategory: Latin\n");
+    std::set<wxString> names;
+    wxString title, caption, text;
+    int status = -1;
+    wxTEST_DIALOG(status = RunImport(frame, file, &db, true, false, '\t', &names),
+                  DriveProgress(&title), AnswerCategory(wxID_YES), NoteMessage(&caption, &text));
+    EXPECT_EQ(status, kImportDone);
+    EXPECT_EQ(title, "Importing...");
+    EXPECT_EQ(caption, "Import Complete");
+    EXPECT_EQ(text, "2 Records Inserted\n0 Records Merged\n0 Duplicates Ignored\n0.00 seconds");
+    EXPECT_EQ(names, (std::set<wxString>{"Default", "Latin"}));
+}
+
+TEST_F(RunImportUi, CommandLineSuccessShowsNothingButFailureIsShown) {
+    const wxString good = Write("Front\tBack\tCategory\na\tb\tNew\n");
+    int status = -1;
+    wxTEST_DIALOG(status = RunImport(nullptr, good, &db, false, true, '\t', nullptr), DriveProgress());
+    EXPECT_EQ(status, kImportDone);
+
+    const wxString bad = Write("Front\tBack\nc\td\ne\t\n");
+    wxString caption, text;
+    wxTEST_DIALOG(status = RunImport(nullptr, bad, &db, false, true, '\t', nullptr), DriveProgress(),
+                  NoteMessage(&caption, &text));
+    EXPECT_EQ(status, kImportFailed);
+    EXPECT_EQ(caption, "Import Failed");
+    EXPECT_EQ(text, "Every card must have an back attribute.\nLine Number: 3");
+}
+
+TEST_F(RunImportUi, FileThatCannotBeOpenedIsShownWithoutALineNumber) {
+    const wxString missing = wxString::FromUTF8(dir + "/missing.txt");
+    wxString caption, text;
+    int status = -1;
+    wxTEST_DIALOG(status = RunImport(frame, missing, &db, true, false, '\t', nullptr), DriveProgress(),
+                  NoteMessage(&caption, &text));
+    EXPECT_EQ(status, kImportFailed);
+    EXPECT_EQ(caption, "Import Failed");
+    EXPECT_TRUE(text.Contains(missing)) << text;
+    EXPECT_FALSE(text.Contains("Line Number")) << text;
+}
+
+TEST_F(RunImportUi, CancelInTheQuestionEndsSilently) {
+    const wxString file = Write("Front: a\nBack: b\nCategory: Latin\n");
+    int status = -1;
+    wxTEST_DIALOG(status = RunImport(frame, file, &db, true, false, '\t', nullptr), DriveProgress(),
+                  AnswerCategory(wxID_CANCEL));
+    EXPECT_EQ(status, kImportCancelled);
+    std::int32_t count = -1;
+    ASSERT_EQ(db.CountAllCards(count), 0);
+    EXPECT_EQ(count, 0);
+}
+
+}  // namespace
+}  // namespace dorvane
+
+namespace dorvane {
+namespace {
+
+TEST_F(RunImportUi, ExportShowsItsCountOrItsFailure) {
+    ASSERT_EQ(db.CategoryInsert("Default"), 0);
+    const wxString file = Write("Front: a\nBack: b\n\nFront: c\nBack: d\n");
+    ASSERT_EQ(RunImportQuietly(file), kImportDone);
+
+    wxString title, caption, text;
+    int outcome = 99;
+    const wxString target = wxString::FromUTF8(dir + "/out.txt");
+    wxTEST_DIALOG(outcome = RunExport(frame, target, kEncodingUtf8, &db, true, true, '\t'),
+                  DriveProgress(&title), NoteMessage(&caption, &text));
+    EXPECT_EQ(outcome, kExportWritten);
+    EXPECT_EQ(title, "Exporting...");
+    EXPECT_EQ(caption, "Export Complete");
+    EXPECT_EQ(text, "2 Records Exported");
+    EXPECT_TRUE(wxFileExists(target));
+
+    const wxString nowhere = wxString::FromUTF8(dir + "/missing/out.txt");
+    wxTEST_DIALOG(outcome = RunExport(frame, nowhere, kEncodingUtf8, &db, true, false, '\t'),
+                  DriveProgress(), NoteMessage(&caption, &text));
+    EXPECT_EQ(outcome, kExportFailed);
+    EXPECT_EQ(caption, "Export Failed");
+    EXPECT_TRUE(text.Contains(nowhere)) << text;
+}
+
+}  // namespace
+}  // namespace dorvane
