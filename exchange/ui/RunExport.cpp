@@ -20,6 +20,9 @@ int RunExport(wxWindow* parent, const wxString& path, int encoding, CardDatabase
     dialog->SetTask(&thread);
     const int shown = dialog->ShowModal();
     dialog->Destroy();
+    // The dialog waits for the worker on both of its ways out; should it have
+    // ended any other way, the worker is stopped rather than waited for.
+    if (!thread.IsDone()) thread.Cancel();
     thread.WaitForEnd();
 
     const ExportResult& result = thread.GetResult();

@@ -27,6 +27,9 @@ int RunImport(wxWindow* parent, const wxString& fileName, CardDatabase* database
     dialog->SetTask(&thread);
     const int shown = dialog->ShowModal();
     dialog->Destroy();
+    // The dialog waits for the worker on both of its ways out; should it have
+    // ended any other way, the worker is stopped rather than waited for.
+    if (!thread.IsDone()) thread.Cancel();
     thread.WaitForEnd();
 
     const ImportJob& job = thread.GetJob();
