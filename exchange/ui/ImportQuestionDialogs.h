@@ -11,8 +11,9 @@ public:
 
     int AskNewCategory(wxWindow* parent, const wxString& name, bool& yesToAll) override;
     // The merge question is never put while every import takes the file's
-    // version; until a merge dialog is registered it is answered as a box
-    // that closed without a choice (wxID_NONE), so the worker goes on.
+    // version. Until the merge dialog is built it is answered as a box that
+    // closed without a choice (wxID_NONE): the job stays as it was and the
+    // worker goes on. The merge dialog goes here, with id kMergeDialogId.
     int AskMerge(wxWindow* parent, const FlashCard& database, const FlashCard& imported,
                  FlashCard& merged, int& alwaysMode) override;
 };
