@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include "exchange/ProgressTask.h"
+#include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
 
@@ -46,6 +47,7 @@ bool ProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& cap
 }
 
 void ProgressDialog::CreateControls() {
+    SetFont(GetDefaultUiFont());
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
     mGauge = new wxGauge(this, kGaugeId, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL);

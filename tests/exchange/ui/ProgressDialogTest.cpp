@@ -13,6 +13,7 @@
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 #include "exchange/ui/ImportQuestionDialogs.h"
 #include "exchange/ui/ProgressDialog.h"
+#include "store/ui/WindowGeometry.h"
 #include "support/GuiTest.h"
 
 namespace dorvane {
@@ -81,6 +82,8 @@ TEST(ProgressDialogUi, GaugeStartsAtOneOfHundredAndTheTimerRuns) {
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 1);
     EXPECT_TRUE(dialog->IsPolling());
     EXPECT_EQ(dialog->GetClassInfo()->GetClassName(), wxString("ProgressDialog"));
+    EXPECT_EQ(dialog->GetFont().GetPointSize(), 12);
+    EXPECT_EQ(dialog->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
     dialog->Destroy();
     dorvane::test::PumpEvents();
 }
