@@ -547,3 +547,74 @@ TEST_F(ExchangeTest, ProgressReachesTheEndAndTheThreadReportsIt) {
 
 }  // namespace
 }  // namespace dorvane
+
+namespace dorvane {
+namespace {
+
+// The merge question is never put by the program (every job takes the
+// file's version), but a job asked to put it does so with both versions and
+// the attributes the file gave, and writes nothing for that card.
+class MergeAnswers : public ImportQuestions {
+public:
+    int asked = 0;
+    FlashCard database, imported;
+    std::uint32_t attributes = 0;
+    const ImportJob* job = nullptr;
+    int AskNewCategory(wxWindow*, const wxString&, bool&) override { return wxID_YES; }
+    int AskMerge(wxWindow*, const FlashCard& db, const FlashCard& file, FlashCard& merged, int& always) override {
+        ++asked;
+        database = db;
+        imported = file;
+        attributes = job->ImportedAttributes;
+        merged = file;
+        always = 0;
+        return wxOK;
+    }
+};
+
+struct PolicyCase {
+    const char* name;
+    int policy;
+    int expectedQuestions;
+    const char* expectedBack;
+};
+
+class ImportMergePolicy : public ExchangeTest, public testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(ImportMergePolicy, ChangedStoredCardFollowsThePolicy) {
+    const PolicyCase& c = GetParam();
+    FlashCard stored;
+    ASSERT_EQ(ParseCardId(stored.CardId, kId1), 0);
+    stored.Front = "f";
+    stored.Back = "b";
+    ASSERT_EQ(db.InsertFlashCard(stored), 0);
+    ImportThread thread(WriteFile("id: " + kId1 + "\nBack: changed\n"), &db, true, false, '\t', nullptr);
+    thread.GetJob().MergePolicy = c.policy;
+    MergeAnswers answers;
+    answers.job = &thread.GetJob();
+    thread.SetQuestions(&answers);
+    ASSERT_TRUE(thread.Start());
+    for (int i = 0; i < 20000 && !thread.IsDone(); ++i) {
+        thread.HandleRequest(nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread.WaitForEnd();
+    EXPECT_EQ(thread.GetJob().GetStatus(), kImportDone) << thread.GetJob().Message;
+    EXPECT_EQ(thread.GetJob().MergedCount, 1);
+    EXPECT_EQ(answers.asked, c.expectedQuestions);
+    if (answers.asked) {
+        EXPECT_EQ(answers.database.Back, "b");
+        EXPECT_EQ(answers.imported.Back, "changed");
+        EXPECT_EQ(answers.attributes, std::uint32_t(kMaskId | kMaskBack));
+    }
+    EXPECT_EQ(CardByFront("f").Back, c.expectedBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, ImportMergePolicy,
+                         testing::Values(PolicyCase{"Ask", kMergeAsk, 1, "b"},
+                                         PolicyCase{"KeepDatabase", kMergeKeepDatabase, 0, "b"},
+                                         PolicyCase{"TakeImported", kMergeTakeImported, 0, "changed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dorvane

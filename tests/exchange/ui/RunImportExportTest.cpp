@@ -9,6 +9,7 @@
 
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 #include "exchange/ui/ProgressDialog.h"
+#include "exchange/ProgressTask.h"
 #include "exchange/TextConv.h"
 #include "exchange/ui/RunExport.h"
 #include "exchange/ui/RunImport.h"
@@ -26,7 +27,9 @@ namespace {
 // it in order.
 class DriveProgress : public wxExpectModalBase<ProgressDialog> {
 public:
-    explicit DriveProgress(wxString* title = nullptr) : mTitle(title) {}
+    // elapsedSeconds: how far the clock moves while the dialog runs.
+    explicit DriveProgress(wxString* title = nullptr, int elapsedSeconds = 0)
+        : mTitle(title), mElapsed(elapsedSeconds) {}
 
 protected:
     int OnInvoked(ProgressDialog* dialog) const override {
@@ -37,11 +40,26 @@ protected:
             dialog->OnTimer(tick);
             if (dialog->IsPolling()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        SetNowForTesting(test::kExchangeNow + mElapsed);
         return dialog->GetReturnCode();
     }
 
 private:
     wxString* mTitle;
+    int mElapsed;
+};
+
+// The user presses "Cancel" just as the worker has finished.
+class CancelWhenDone : public wxExpectModalBase<ProgressDialog> {
+protected:
+    int OnInvoked(ProgressDialog* dialog) const override {
+        for (int i = 0; i < 20000 && !dialog->GetTask()->IsDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        wxCommandEvent click(wxEVT_BUTTON, ProgressDialog::kCancelId);
+        dialog->GetEventHandler()->ProcessEvent(click);
+        return dialog->GetReturnCode();
+    }
 };
 
 // A message box; its caption and text are kept for the test.
@@ -119,6 +137,29 @@ TEST_F(RunImportUi, SuccessShowsTheCountsAndElapsedTime) {
     EXPECT_EQ(caption, "Import Complete");
     EXPECT_EQ(text, "2 Records Inserted\n0 Records Merged\n0 Duplicates Ignored\n0.00 seconds");
     EXPECT_EQ(names, (std::set<wxString>{"Default", "Latin"}));
+}
+
+TEST_F(RunImportUi, ElapsedTimeIsShownInTheLargestFittingUnit) {
+    const struct {
+        int seconds;
+        const char* last;
+    } cases[] = {{3, "3.00 seconds"}, {150, "2.50 minutes"}, {7201, "2.00 hours"}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SetNowForTesting(test::kExchangeNow);
+        const wxString file = Write(wxString::Format("Front: a%d\nBack: b\n", round++).utf8_string());
+        wxString caption, text;
+        wxTEST_DIALOG(RunImport(frame, file, &db, true, false, '\t', nullptr), DriveProgress(nullptr, c.seconds),
+                      NoteMessage(&caption, &text));
+        EXPECT_EQ(text, wxString("1 Records Inserted\n0 Records Merged\n0 Duplicates Ignored\n") + c.last);
+    }
+}
+
+TEST_F(RunImportUi, CancelJustAsTheWorkerFinishesShowsNoBox) {
+    const wxString file = Write("Front: a\nBack: b\n");
+    int status = -1;
+    wxTEST_DIALOG(status = RunImport(frame, file, &db, true, false, '\t', nullptr), CancelWhenDone());
+    EXPECT_EQ(status, kImportCancelled);
 }
 
 TEST_F(RunImportUi, CommandLineSuccessShowsNothingButFailureIsShown) {
