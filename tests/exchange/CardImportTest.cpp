@@ -618,3 +618,41 @@ INSTANTIATE_TEST_SUITE_P(Policies, ImportMergePolicy,
 
 }  // namespace
 }  // namespace dorvane
+
+namespace dorvane {
+namespace {
+
+// Failures of the store while cards are read or categories made, each with
+// its message and the line of the card (or of its id).
+struct StoreFailureCase {
+    const char* name;
+    const char* sql;  // breaks the store
+    const char* file;
+    const char* message;
+    int line;
+};
+
+class ImportStoreFailure : public ExchangeTest, public testing::WithParamInterface<StoreFailureCase> {};
+
+TEST_P(ImportStoreFailure, EndsTheImportWithItsMessage) {
+    const StoreFailureCase& c = GetParam();
+    ASSERT_EQ(db.ExecuteSql(c.sql), 0);
+    EXPECT_EQ(Import(WriteFile(c.file)), -1);
+    EXPECT_EQ(job->GetStatus(), kImportFailed);
+    EXPECT_EQ(job->Message, c.message);
+    EXPECT_EQ(job->LineNumber, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, ImportStoreFailure,
+    testing::Values(
+        StoreFailureCase{"ReadById", "DROP TABLE Cards", "# first\nid: 0f8fad5b-d9cb-469f-a165-70867728950e\n",
+                         "Unknown error.", 2},
+        StoreFailureCase{"ReadByFrontAndBack", "DROP TABLE Cards", "\nFront: a\nBack: b\n", "Unknown error.", 2},
+        StoreFailureCase{"CategoryCreate",
+                         "CREATE TRIGGER no_category BEFORE INSERT ON Categories BEGIN SELECT RAISE(ABORT, 'no'); END",
+                         "Front: a\nBack: b\n\nFront: c\nBack: d\nCategory: New\n", "Category create failed. (1)", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dorvane
