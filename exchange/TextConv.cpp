@@ -1,6 +1,7 @@
 #include "exchange/TextConv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace dorvane {
@@ -484,8 +485,8 @@ void wxTextConvHost::FastLane(const char** src, std::size_t* srcLen, char** dst,
         out += length;
     } else if (utf16In && m_to == kEncodingUtf8) {
         const int hi = m_from == kEncodingUtf16LE ? 1 : 0;
-        if (m_from == kEncodingUtf16LE) {
-            // Four ASCII units at a time.
+        if (std::endian::native == std::endian::little && m_from == kEncodingUtf16LE) {
+            // Four ASCII units at a time (the mask assumes a little-endian load).
             while (inEnd - in >= 8 && outEnd - out >= 4) {
                 std::uint64_t word;
                 std::memcpy(&word, in, 8);

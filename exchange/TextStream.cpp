@@ -11,8 +11,9 @@ namespace {
 
 // Large enough that a file is read and written in few system calls.
 constexpr std::size_t kByteBlock = 64 * 1024;
-// Decoded UTF-16 units per block: room for what a full byte block can give.
-constexpr std::size_t kUnitBlock = 2 * kByteBlock;
+// Decoded UTF-16 units per block: no input byte gives more than one unit, so
+// a full byte block fits (a converter that gives more just fills it again).
+constexpr std::size_t kUnitBlock = kByteBlock;
 // UTF-16 units gathered by the output stream before they are converted.
 constexpr std::size_t kPendingUnits = 16 * 1024;
 

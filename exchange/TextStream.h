@@ -7,6 +7,10 @@
 // Characters are whole code points (wxChar is 32-bit here). Both streams read
 // and write the byte stream in large blocks, so neither makes a system call
 // per character.
+//
+// Outside this namespace write dorvane::wxTextInputStream: after a `using
+// namespace dorvane` the bare name is ambiguous wherever a toolkit header
+// has declared the toolkit's class of that name.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,7 +31,7 @@ inline constexpr wxChar kEndOfText = static_cast<wxChar>(-1);
 
 // Line-end modes; the numbers are the toolkit's wxEOL values.
 enum TextLineEnd : int {
-    kLineEndNative = 0,  // CR LF: the card files keep the line ends they have always had
+    kLineEndNative = 0,  // CR LF, the line end of the card files
     kLineEndUnix = 1,    // LF
     kLineEndMac = 2,     // CR
     kLineEndDos = 3,     // CR LF
