@@ -53,24 +53,13 @@ wxString DelimitedReader::GetColumnName(int index) const {
 }
 
 bool DelimitedReader::Next(wxUniChar::value_type& c) {
-    if (m_peeked) {
-        c = *m_peeked;
-        m_peeked.reset();
-        return true;
-    }
     const wxChar next = m_text->NextChar();
     if (next == kEndOfText) return false;
     c = static_cast<wxUniChar::value_type>(next);
     return true;
 }
 
-bool DelimitedReader::AtEnd() {
-    if (m_peeked) return false;
-    const wxChar next = m_text->NextChar();
-    if (next == kEndOfText) return true;
-    m_peeked = static_cast<wxUniChar::value_type>(next);
-    return false;
-}
+bool DelimitedReader::AtEnd() { return m_text->Eof(); }
 
 wxUniChar::value_type DelimitedReader::ReadDelimitedField(wxUniChar::value_type previous, wxString& field) {
     std::wstring raw;

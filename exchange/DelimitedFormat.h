@@ -2,7 +2,6 @@
 // The delimited text format: a header row of attribute names, then one card
 // per row, fields cut at a one-character delimiter, quoted when they hold it
 // or a quotation mark, with backslash escapes for backslash, CR and LF.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,8 @@ private:
     wxUniChar::value_type ReadField(wxUniChar::value_type previous, std::wstring& field);
     // Reads a row into the first fields, reusing their room; the count read.
     size_t ReadRowInto(std::vector<wxString>& fields);
-    // The next character, or nothing at the end of the input.
+    // The next character, or false at the end of the input: the stream's
+    // own end, so every character, U+0000 and U+0004 included, is data.
     bool Next(wxUniChar::value_type& c);
     bool AtEnd();
 
@@ -60,7 +60,6 @@ private:
     int m_rowNumber = 1;
     std::vector<wxString> m_header;
     wxUniChar::value_type m_lastTerminator = kNone;
-    std::optional<wxUniChar::value_type> m_peeked;
     std::vector<wxString> m_row;
     std::wstring m_field;  // kept between fields so its room is reused
 };

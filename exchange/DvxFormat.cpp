@@ -19,13 +19,6 @@ bool IsBlank(wxChar c) {
 
 wxChar LowerAscii(wxChar c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// The next line without its line end; false at the end of the input. The
-// text stream's own end, not a character, ends the input.
-bool ReadTextLine(wxTextInputStream& text, wxString& line) {
-    if (text.Eof()) return false;
-    line = text.ReadLine();
-    return true;
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ CardAttribute* DvxFormatReader::FindAttribute(const wxString& name) {
 bool DvxFormatReader::NameMatches(const wxString& name, const wxChar* text, size_t length) const {
     if (name.length() != length) return false;
     const wxChar* own = name.wc_str();
-    if (!m_ignoreCase) return std::wmemcmp(own, text, length) == 0;
+    if (!m_ignoreCase) return length == 0 || (own[0] == text[0] && std::wmemcmp(own, text, length) == 0);
     for (size_t i = 0; i < length; ++i) {
         if (LowerAscii(own[i]) != LowerAscii(text[i])) return false;
     }
@@ -53,8 +46,9 @@ bool DvxFormatReader::ReadCard() {
     m_count = 0;
     CardAttribute* last = nullptr;
     bool result = false;
-    wxString line;
-    while (ReadTextLine(*m_text, line)) {
+    wxString& line = m_line;
+    // The text stream's own end, not a character, ends the input.
+    while (m_text->ReadLine(line)) {
         // Work on the characters in place: a card has many rows, and copies
         // of every name and value would cost more than the reading itself.
         const wxChar* text = line.wc_str();

@@ -82,6 +82,7 @@ private:
     bool m_ignoreCase;
     int m_lineNumber = 1;
     int m_error = kReaderOk;
+    wxString m_line;  // kept so its room serves every line
 };
 
 class DvxFormatWriter : public CardAttributeWriter {

@@ -141,6 +141,13 @@ void wxTextInputStream::JoinUnits(std::size_t count) {
 
 wxString wxTextInputStream::ReadLine() {
     wxString line;
+    ReadLine(line);
+    return line;
+}
+
+bool wxTextInputStream::ReadLine(wxString& line) {
+    line.clear();
+    if (Eof()) return false;
     for (;;) {
         if (m_charBegin == m_charEnd && !Fill()) break;
         const wxChar* begin = m_chars.data() + m_charBegin;
@@ -156,7 +163,7 @@ wxString wxTextInputStream::ReadLine() {
             ++m_charBegin;
         break;
     }
-    return line;
+    return true;
 }
 
 // --- output ---------------------------------------------------------------------

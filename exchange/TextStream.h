@@ -58,6 +58,9 @@ public:
     // The next line without its line end (LF, CR LF or a lone CR); at the end
     // of the input an empty text.
     wxString ReadLine();
+    // The same into line, reusing its room (no allocation per line); false,
+    // with line empty, at the end of the input.
+    bool ReadLine(wxString& line);
 
     // True when no character is left.
     bool Eof() { return m_charBegin == m_charEnd && !Fill(); }

@@ -93,7 +93,16 @@ std::vector<std::wstring> ReadLines(wxInputStream& stream) {
 
 std::vector<std::wstring> ReadLines(const std::string& bytes) {
     wxMemoryInputStream stream(bytes.data(), bytes.size());
-    return ReadLines(stream);
+    const std::vector<std::wstring> lines = ReadLines(stream);
+    // Reading into one reused text gives the same lines, then false.
+    wxMemoryInputStream again(bytes.data(), bytes.size());
+    wxTextInputStream text(again, "", InputConverterFor(EncodingFromBom(again)));
+    std::vector<std::wstring> reused;
+    wxString line = "left over";
+    while (text.ReadLine(line)) reused.push_back(line.ToStdWstring());
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(reused, lines);
+    return lines;
 }
 
 std::string WriteFile(const std::string& bytes) {
