@@ -48,9 +48,6 @@ void MakeCards() {
         }
         return out;
     };
-    for (int n = 0; n < 24; ++n) {
-        if (n != 2 && n != 4) g_columns.push_back(kExportAttributeNames[n]);
-    }
     g_cards.reserve(kCards);
     for (int i = 0; i < kCards; ++i) {
         Attributes card;
@@ -73,6 +70,9 @@ void MakeCards() {
             card.emplace_back(p + kAttrDifficulty, FormatAttributeInt(16));
             card.emplace_back(p + kAttrERC, FormatAttributeInt(0));
         }
+        // The columns in the order in which the export writes the attributes.
+        if (g_columns.empty())
+            for (const auto& attribute : card) g_columns.push_back(attribute.first);
         g_cards.push_back(std::move(card));
     }
 }

@@ -171,16 +171,22 @@ void DelimitedWriter::EndHeader() {
 
 int DelimitedWriter::WriteAttribute(const wxString& name, const wxString& value) {
     if (m_headerMode) return -1;
-    const int column = FindColumn(name);
-    if (column < 0) return -1;
-    m_values[static_cast<size_t>(column)] = value;
+    // Values mostly come in column order: try the column after the last one
+    // first.
+    size_t column = m_nextColumn < m_columns.size() && m_columns[m_nextColumn] == name
+                        ? m_nextColumn
+                        : static_cast<size_t>(FindColumn(name));
+    if (column >= m_columns.size()) return -1;
+    m_values[column] = value;
+    m_nextColumn = column + 1;
     return 0;
 }
 
 void DelimitedWriter::EndCard() {
     const wchar_t delimiter = static_cast<wchar_t>(m_delimiter);
-    std::wstring row;
-    std::wstring escaped;
+    wxString& row = m_row;
+    std::wstring& escaped = m_escaped;
+    row.clear();
     for (size_t i = 0; i < m_values.size(); ++i) {
         const wxString& value = m_values[i];
         const wchar_t* text = value.wc_str();
@@ -189,11 +195,11 @@ void DelimitedWriter::EndCard() {
         for (size_t k = 0; k < value.length(); ++k) {
             const wchar_t c = text[k];
             switch (c) {
-            case L'\\': escaped.append(L"\\\\"); break;
-            case L'\r': escaped.append(L"\\r"); break;
-            case L'\n': escaped.append(L"\\n"); break;
+            case L'\\': escaped.append(L"\\\\", 2); break;
+            case L'\r': escaped.append(L"\\r", 2); break;
+            case L'\n': escaped.append(L"\\n", 2); break;
             case L'"':
-                escaped.append(L"\"\"");
+                escaped.append(L"\"\"", 2);
                 quote = true;
                 break;
             default: escaped.push_back(c);
@@ -202,14 +208,15 @@ void DelimitedWriter::EndCard() {
         // The delimiter may be a letter or a backslash, so look for it in the
         // escaped text, as it will be read.
         if (!quote && escaped.find(delimiter) != std::wstring::npos) quote = true;
-        if (quote) row.push_back(L'"');
-        row.append(escaped);
-        if (quote) row.push_back(L'"');
-        if (i + 1 < m_values.size()) row.push_back(delimiter);
+        if (quote) row.append(1, L'"');
+        row.append(escaped.data(), escaped.size());
+        if (quote) row.append(1, L'"');
+        if (i + 1 < m_values.size()) row.append(1, delimiter);
         m_values[i].clear();
     }
-    row.push_back(L'\n');
-    *m_stream << wxString(row);
+    row.append(1, L'\n');
+    *m_stream << row;
+    m_nextColumn = 0;
 }
 
 }  // namespace dorvane

@@ -87,6 +87,9 @@ private:
     wxTextOutputStream* m_stream;
     std::vector<wxString> m_columns;
     std::vector<wxString> m_values;
+    size_t m_nextColumn = 0;  // where the next value most likely goes
+    wxString m_row;           // room reused from row to row
+    std::wstring m_escaped;
 };
 
 }  // namespace dorvane

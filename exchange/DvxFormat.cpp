@@ -118,15 +118,15 @@ int DvxFormatWriter::WriteAttribute(const wxString& name, const wxString& value)
     const wxChar* text = value.wc_str();
     const size_t length = value.length();
     if (length == 0) return 0;
-    wxString row;
+    wxString& row = m_row;
     size_t start = 0;
     for (size_t i = 0; i <= length; ++i) {
         const wxChar c = i < length ? text[i] : '\n';
         if (c != '\n' && c != '\r') continue;
-        row = name;
-        row.append(": ");
+        row.assign(own, name.length());
+        row.append(L": ", 2);
         row.append(text + start, i - start);
-        row.append(1, wxUniChar('\n'));
+        row.append(1, L'\n');
         *m_stream << row;
         if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
         start = i + 1;
