@@ -96,6 +96,19 @@ wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous,
             if (c != kQuote) return c;
         }
         field.push_back(static_cast<wchar_t>(c));
+        // Take the run of plain characters that follows in one step.
+        std::size_t available = 0;
+        const wxChar* run = m_text->PeekChars(available);
+        std::size_t plain = 0;
+        if (!quoted) {
+            const wxChar delimiter = static_cast<wxChar>(m_delimiter);
+            while (plain < available && run[plain] != delimiter && run[plain] != L'\n' && run[plain] != L'\r')
+                ++plain;
+        } else {
+            while (plain < available && run[plain] != L'"') ++plain;
+        }
+        field.append(run, plain);
+        m_text->SkipChars(plain);
         if (!Next(c)) return '\n';
     }
 }

@@ -65,6 +65,19 @@ public:
     // True when no character is left.
     bool Eof() { return m_charBegin == m_charEnd && !Fill(); }
 
+    // The characters decoded and not yet handed out, so a reader can scan a
+    // run of them at once: count is at least 1, or 0 at the end of the
+    // input. SkipChars(n), n at most that count, hands n of them out.
+    const wxChar* PeekChars(std::size_t& count) {
+        if (m_charBegin == m_charEnd && !Fill()) {
+            count = 0;
+            return nullptr;
+        }
+        count = m_charEnd - m_charBegin;
+        return m_chars.data() + m_charBegin;
+    }
+    void SkipChars(std::size_t n) { m_charBegin += n; }
+
     // False after the byte stream failed to read (not merely ended) or the
     // converter refused its input; reading then ends there.
     bool IsOk() const { return !m_failed; }

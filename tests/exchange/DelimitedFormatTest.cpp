@@ -169,3 +169,37 @@ TEST(DelimitedWriter, WrittenRowsReadBackAsWritten) {
         EXPECT_FALSE(reader.ReadCard());
     }
 }
+
+TEST(DelimitedReader, FieldsLongerThanTheStreamsBlocks) {
+    // Runs of plain characters are taken in bulk; fields that cross the
+    // stream's decoding blocks at every kind of character must come whole.
+    std::vector<std::pair<wxString, wxString>> rows;
+    for (const size_t n : {size_t(1), size_t(65535), size_t(65536), size_t(70001), size_t(200003)}) {
+        wxString plain(wxUniChar('a'), n);
+        plain += "\\end";
+        wxString quoted = "x" + wxString(wxUniChar(0x1F600), n / 3) + ",\"q\"" + wxString(wxUniChar('b'), n % 7) +
+                          "\r\n" + wxString(wxUniChar(0xE9), n / 2);
+        rows.emplace_back(plain, quoted);
+    }
+    for (wxTextConv* const out : {TextOutConvUtf8, TextOutConvUtf16LE}) {
+        TextSink sink(out);
+        DelimitedWriter writer(&sink.text, ',');
+        writer.AddColumn("A");
+        writer.AddColumn("B");
+        writer.EndHeader();
+        for (const auto& [a, b] : rows) {
+            writer.WriteAttribute("A", a);
+            writer.WriteAttribute("B", b);
+            writer.EndCard();
+        }
+        TextSource source(sink.Bytes(), out == TextOutConvUtf8 ? TextInConvUtf8 : TextInConvUtf16LE);
+        DelimitedReader reader(&source.bytes, &source.text, ',');
+        for (const auto& [a, b] : rows) {
+            ASSERT_TRUE(reader.ReadCard());
+            EXPECT_TRUE(reader.GetAttribute(0)->Value == a) << a.length();
+            EXPECT_TRUE(reader.GetAttribute(1)->Value == b) << b.length();
+        }
+        EXPECT_FALSE(reader.ReadCard());
+        EXPECT_EQ(reader.GetLineNumber(), static_cast<int>(rows.size()) + 2);
+    }
+}
