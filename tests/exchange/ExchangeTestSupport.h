@@ -16,6 +16,8 @@
 #include "exchange/ImportJob.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
+#include "store/Utf16.h"
+#include "ByteStrings.h"
 #include "support/TempHome.h"
 
 namespace dorvane::test {
@@ -29,28 +31,7 @@ inline std::string Utf8Bytes(const wxString& text) {
 
 // The text as UTF-16 code units, in little- or big-endian byte order.
 inline std::string Utf16Bytes(const wxString& text, bool bigEndian) {
-    std::string out;
-    for (wxUniChar c : text) {
-        std::uint32_t cp = c.GetValue();
-        auto put = [&](std::uint16_t unit) {
-            const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
-            if (bigEndian) {
-                out += hi;
-                out += lo;
-            } else {
-                out += lo;
-                out += hi;
-            }
-        };
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            put(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
-            put(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            put(static_cast<std::uint16_t>(cp));
-        }
-    }
-    return out;
+    return Utf16Bytes(ToUtf16(text), bigEndian);
 }
 
 inline const std::string kBomUtf8 = "\xEF\xBB\xBF";
