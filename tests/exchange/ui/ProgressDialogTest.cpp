@@ -1,8 +1,10 @@
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -299,6 +301,39 @@ TEST(ImportNewCategoryBoxUi, CloseBoxAnswersCancel) {
     for (int id : {int(wxID_YES), int(ImportNewCategoryMessageBox::kYesToAllId), int(wxID_CANCEL)}) {
         EXPECT_NE(box.FindWindow(id), nullptr) << id;
     }
+}
+
+// Every control lies inside the dialog's client area without overlapping
+// another; set DORVANE_SHOT_DIR to keep a picture of each dialog.
+void ExpectControlsLaidOut(wxWindow* dialog, const char* name) {
+    dialog->Show();
+    test::PumpEvents();
+    const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
+    std::vector<wxRect> placed;
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (!child->IsShown()) continue;
+        const wxRect r = child->GetRect();
+        EXPECT_GT(r.width, 0) << name;
+        EXPECT_GT(r.height, 0) << name;
+        EXPECT_TRUE(client.Contains(r)) << name << ": a control reaches outside the dialog";
+        for (const wxRect& other : placed) EXPECT_FALSE(r.Intersects(other)) << name << ": controls overlap";
+        placed.push_back(r);
+    }
+    EXPECT_GE(placed.size(), 2u) << name;
+    if (const char* keep = std::getenv("DORVANE_SHOT_DIR"))
+        EXPECT_TRUE(test::SaveScreenshot(dialog, wxString::FromUTF8(keep) + "/" + name + ".png"));
+    dialog->Hide();
+}
+
+TEST(ProgressDialogUi, GaugeAboveTheCancelButtonAndQuestionBoxLaidOut) {
+    GaugeTask task(0, 100, 40, false);
+    ProgressDialog* dialog = MakeDialog(&task);
+    ExpectControlsLaidOut(dialog, "progress");
+    EXPECT_LT(dialog->GetGauge()->GetRect().GetBottom(), dialog->FindWindow(ProgressDialog::kCancelId)->GetRect().GetTop());
+    dialog->Destroy();
+
+    ImportNewCategoryMessageBox box("Latin", nullptr);
+    ExpectControlsLaidOut(&box, "new-category");
 }
 
 }  // namespace
