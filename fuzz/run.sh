@@ -21,6 +21,18 @@ seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 only=("$@")
 
+# clang with its sanitizer and libFuzzer runtimes, from Debian's packages.
+missing=()
+for p in clang libclang-rt-14-dev libwxgtk3.2-dev libsqlite3-dev uuid-dev; do
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" = "install ok installed" ] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
 build_dir="${FUZZ_BUILD_DIR:-fuzz-build}"
 mkdir -p "$build_dir/bin"
 cxx="${FUZZ_CXX:-clang++-14}"
