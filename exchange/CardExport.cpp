@@ -120,10 +120,11 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
         // First pass: a second part anywhere adds the Front2 and Back2 columns.
         {
             std::unique_ptr<Statement> cursor = database->SelectAll();
+            const wxString label = wxS("SelectAll");
             FlashCard card;
             while (!Reached(maxCards, result)) {
                 if (result->cancel) return -1;
-                const int next = NextCard(cursor.get(), "SelectAll", card);
+                const int next = NextCard(cursor.get(), label, card);
                 if (next < 0) return ReadFailed(result);
                 if (next == 0) break;
                 if (!splitSides && (HoldsSecondPart(card.Front) || HoldsSecondPart(card.Back))) {
@@ -158,6 +159,7 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
 
     result->position = 0;
     std::unique_ptr<Statement> cursor = database->SelectAllSortByCategoryAndIntroductionOrder();
+    const wxString label = wxS("SelectAllSortByCategoryAndIntroductionOrder");
     const wxString defaultName = DefaultCategoryName();
     const ExportNames& n = Names();
     const wxString trueText = FormatAttributeBool(true), falseText = FormatAttributeBool(false);
@@ -166,7 +168,7 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
         if (result->cancel) return -1;
         // A failed write has silenced the stream; stop reading cards for it.
         if (!stream.IsOk()) break;
-        const int next = NextCard(cursor.get(), "SelectAllSortByCategoryAndIntroductionOrder", card);
+        const int next = NextCard(cursor.get(), label, card);
         if (next < 0) return ReadFailed(result);
         if (next == 0) break;
 

@@ -107,6 +107,12 @@ int BindCutoff(Statement& statement, int n, const wxDateTime& cutoff) {
     return statement.BindInt64(n, CutoffSeconds(cutoff));
 }
 
+// The low 32 bits of a stored time are signed seconds since 1970.
+wxDateTime TimeFromStored(std::int64_t stored) {
+    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(stored) & 0xFFFFFFFFu);
+    return wxDateTime(wxLongLong(static_cast<wxLongLong_t>(static_cast<std::int32_t>(low)) * 1000));
+}
+
 int CountRows(void* count, int, char**, char**) {
     ++*static_cast<int*>(count);
     return 0;
@@ -218,13 +224,45 @@ int Statement::BindCardId(int n, const CardId& id) { return BindText(n, FormatCa
 int Statement::BindTime(int n, const wxDateTime& time) { return BindInt64(n, DatabaseSeconds(time)); }
 
 wxString Statement::ColumnText(int n) {
+    wxString text;
+    ColumnTextTo(n, text);
+    return text;
+}
+
+void Statement::ColumnTextTo(int n, wxString& text) {
     auto lock = Lock();
-    if (!Usable()) return wxString();
+    if (!Usable()) {
+        text.clear();
+        return;
+    }
+    RawTextTo(n, text);
+}
+
+void Statement::RawTextTo(int n, wxString& text) {
     // The text first, then its length: the order SQLite asks for.
-    const void* text = sqlite3_column_text16(mpStmt, n);
+    const void* data = sqlite3_column_text16(mpStmt, n);
     const int bytes = sqlite3_column_bytes16(mpStmt, n);
-    if (!text || bytes <= 0) return wxString();
-    return FromUtf16(static_cast<const char16_t*>(text), static_cast<std::size_t>(bytes) / sizeof(char16_t));
+    if (!data || bytes <= 0) {
+        text.clear();
+        return;
+    }
+    AssignFromUtf16(text, static_cast<const char16_t*>(data), static_cast<std::size_t>(bytes) / sizeof(char16_t));
+}
+
+int Statement::RawCardId(int n, CardId& id) {
+    const void* data = sqlite3_column_text16(mpStmt, n);
+    const int bytes = sqlite3_column_bytes16(mpStmt, n);
+    const auto* units = static_cast<const char16_t*>(data);
+    const std::size_t length = data && bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(char16_t) : 0;
+    // An id is ASCII and at most 38 characters with its braces; anything
+    // else is refused as the parser would refuse it.
+    wxChar text[38];
+    if (length > sizeof text / sizeof text[0]) return -1;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (units[i] > 0x7F) return -1;
+        text[i] = static_cast<wxChar>(units[i]);
+    }
+    return ParseCardId(id, text, length) == kCardIdOk ? 0 : -1;
 }
 
 std::int32_t Statement::ColumnInt(int n) {
@@ -243,13 +281,13 @@ double Statement::ColumnDouble(int n) {
 }
 
 int Statement::ColumnCardId(int n, CardId& id) {
-    return ParseCardId(id, ColumnText(n)) == kCardIdOk ? 0 : -1;
+    auto lock = Lock();
+    if (!Usable()) return -1;
+    return RawCardId(n, id);
 }
 
 int Statement::ColumnTime(int n, wxDateTime& time) {
-    const auto stored = static_cast<std::uint64_t>(ColumnInt64(n));
-    const auto seconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(stored & 0xFFFFFFFFu));
-    time = wxDateTime(wxLongLong(static_cast<wxLongLong_t>(seconds) * 1000));
+    time = TimeFromStored(ColumnInt64(n));
     return 0;
 }
 
@@ -267,32 +305,50 @@ int BindReviewState(Statement& s, int& n, const ReviewState& state) {
     return 0;
 }
 
+void Statement::RawReviewState(int& n, ReviewState& state) {
+    state.Introduced = sqlite3_column_int64(mpStmt, n++) != 0;
+    state.LastReview = TimeFromStored(sqlite3_column_int64(mpStmt, n++));
+    state.LastScore = static_cast<std::uint8_t>(sqlite3_column_int64(mpStmt, n++) & 0xFF);
+    state.ReviewInterval = static_cast<float>(sqlite3_column_double(mpStmt, n++));
+    state.Difficulty = static_cast<std::uint8_t>(sqlite3_column_int64(mpStmt, n++) & 0xFF);
+    state.ERC = sqlite3_column_int(mpStmt, n++);
+}
+
+// Both reads below take the lock once for the whole row: a lock per column
+// cost more than the reading itself.
 int ReadReviewState(Statement& s, int& n, ReviewState& state) {
     auto lock = s.Lock();
-    state.Introduced = s.ColumnInt64(n++) != 0;
-    s.ColumnTime(n++, state.LastReview);
-    state.LastScore = static_cast<std::uint8_t>(s.ColumnInt64(n++) & 0xFF);
-    state.ReviewInterval = static_cast<float>(s.ColumnDouble(n++));
-    state.Difficulty = static_cast<std::uint8_t>(s.ColumnInt64(n++) & 0xFF);
-    state.ERC = s.ColumnInt(n++);
+    if (s.Usable()) {
+        s.RawReviewState(n, state);
+        return 0;
+    }
+    // Without a statement every column reads as 0.
+    state.Introduced = false;
+    state.LastReview = TimeFromStored(0);
+    state.LastScore = 0;
+    state.ReviewInterval = 0.0f;
+    state.Difficulty = 0;
+    state.ERC = 0;
+    n += 6;
     return 0;
 }
 
 int ReadFlashCardRow(Statement& s, FlashCard& card) {
     auto lock = s.Lock();
-    if (s.ColumnCardId(0, card.CardId) != 0) return -1;
-    card.Front = s.ColumnText(1);
-    card.Back = s.ColumnText(2);
-    card.CategoryId = s.ColumnInt(3);
-    card.Author = s.ColumnText(4);
-    card.Chapter = s.ColumnText(5);
-    card.IntroductionOrder = s.ColumnInt(6);
-    card.ForwardX = s.ColumnInt64(7) != 0;
-    card.ReverseX = s.ColumnInt64(8) != 0;
-    card.Notes = s.ColumnText(9);
+    if (!s.Usable() || s.RawCardId(0, card.CardId) != 0) return -1;
+    s.RawTextTo(1, card.Front);
+    s.RawTextTo(2, card.Back);
+    sqlite3_stmt* h = s.mpStmt;
+    card.CategoryId = sqlite3_column_int(h, 3);
+    s.RawTextTo(4, card.Author);
+    s.RawTextTo(5, card.Chapter);
+    card.IntroductionOrder = sqlite3_column_int(h, 6);
+    card.ForwardX = sqlite3_column_int64(h, 7) != 0;
+    card.ReverseX = sqlite3_column_int64(h, 8) != 0;
+    s.RawTextTo(9, card.Notes);
     int n = 10;
-    ReadReviewState(s, n, card.Forward);
-    ReadReviewState(s, n, card.Reverse);
+    s.RawReviewState(n, card.Forward);
+    s.RawReviewState(n, card.Reverse);
     return 0;
 }
 

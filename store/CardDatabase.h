@@ -60,6 +60,8 @@ public:
 
     // Columns count from 0; a NULL reads as empty text or 0.
     wxString ColumnText(int n);
+    // The same into text, whose room is reused.
+    void ColumnTextTo(int n, wxString& text);
     std::int32_t ColumnInt(int n);
     std::int64_t ColumnInt64(int n);
     double ColumnDouble(int n);
@@ -78,7 +80,14 @@ public:
     std::unique_lock<std::recursive_mutex> Lock() const;
 
 private:
+    friend int ReadReviewState(Statement& statement, int& n, ReviewState& state);
+    friend int ReadFlashCardRow(Statement& statement, FlashCard& card);
+
     bool Usable() const;
+    // Column reads for a caller that holds the lock and has checked Usable.
+    void RawTextTo(int n, wxString& text);
+    int RawCardId(int n, CardId& id);
+    void RawReviewState(int& n, ReviewState& state);
 
     CardDatabase* mpDatabase;
     sqlite3_stmt* mpStmt;

@@ -12,8 +12,8 @@
 namespace dorvane {
 namespace {
 
-int HexValue(wxUniChar c) {
-    const wxUint32 v = c.GetValue();
+int HexValue(wxChar c) {
+    const auto v = static_cast<std::uint32_t>(c);
     if (v >= '0' && v <= '9') return static_cast<int>(v - '0');
     if (v >= 'a' && v <= 'f') return static_cast<int>(v - 'a' + 10);
     if (v >= 'A' && v <= 'F') return static_cast<int>(v - 'A' + 10);
@@ -56,11 +56,15 @@ bool CardIdEquals(const CardId& a, const CardId& b) {
 
 bool IsNullCardId(const CardId& id) { return CardIdEquals(id, CardId{}); }
 
-int ParseCardId(CardId& id, const wxString& input) {
-    wxString text = input;
-    if (text.length() >= 3 && text[0] == '{' && text.Last() == '}') text = text.Mid(1, text.length() - 2);
+int ParseCardId(CardId& id, const wxString& text) { return ParseCardId(id, text.wc_str(), text.length()); }
+
+int ParseCardId(CardId& id, const wxChar* text, std::size_t length) {
+    if (length >= 3 && text[0] == '{' && text[length - 1] == '}') {
+        ++text;
+        length -= 2;
+    }
     // 8-4-4-4-12 hexadecimal digits, either case.
-    if (text.length() != 36) return kCardIdInvalidText;
+    if (length != 36) return kCardIdInvalidText;
     unsigned char bytes[16];
     int byte = 0;
     for (size_t i = 0; i < 36;) {
@@ -80,15 +84,23 @@ int ParseCardId(CardId& id, const wxString& input) {
 }
 
 wxString FormatCardId(const CardId& id) {
-    // Formatted as ASCII bytes: every stored card's id passes through here on
-    // each insert, update and export.
-    char text[40];
-    const int length = std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                                     static_cast<unsigned>(id.Data1), unsigned(id.Data2), unsigned(id.Data3),
-                                     unsigned(id.Data4[0]), unsigned(id.Data4[1]), unsigned(id.Data4[2]),
-                                     unsigned(id.Data4[3]), unsigned(id.Data4[4]), unsigned(id.Data4[5]),
-                                     unsigned(id.Data4[6]), unsigned(id.Data4[7]));
-    return wxString::FromAscii(text, static_cast<size_t>(length));
+    // Every stored card's id passes through here on each insert, update and
+    // export: the digits are placed by hand rather than through printf.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    unsigned char bytes[16] = {
+        static_cast<unsigned char>(id.Data1 >> 24), static_cast<unsigned char>(id.Data1 >> 16),
+        static_cast<unsigned char>(id.Data1 >> 8),  static_cast<unsigned char>(id.Data1),
+        static_cast<unsigned char>(id.Data2 >> 8),  static_cast<unsigned char>(id.Data2),
+        static_cast<unsigned char>(id.Data3 >> 8),  static_cast<unsigned char>(id.Data3)};
+    std::memcpy(bytes + 8, id.Data4, 8);
+    wchar_t text[36];
+    std::size_t at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = L'-';
+        text[at++] = static_cast<wchar_t>(kDigits[bytes[i] >> 4]);
+        text[at++] = static_cast<wchar_t>(kDigits[bytes[i] & 0xF]);
+    }
+    return wxString(text, at);
 }
 
 ReviewState::ReviewState() : LastReview(Now()) {}

@@ -30,6 +30,8 @@ void AssignCardId(CardId& id, const CardId& from);
 bool CardIdEquals(const CardId& a, const CardId& b);
 bool IsNullCardId(const CardId& id);
 int ParseCardId(CardId& id, const wxString& text);
+// The same over length characters of text (which need not end in a NUL).
+int ParseCardId(CardId& id, const wxChar* text, std::size_t length);
 wxString FormatCardId(const CardId& id);
 
 // The schedule of one study direction.

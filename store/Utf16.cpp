@@ -27,27 +27,36 @@ std::u16string ToUtf16(const wxString& text) {
     return out;
 }
 
-wxString FromUtf16(const char16_t* data, std::size_t length) {
-    std::wstring out;
-    if (!data) return wxString();
-    out.reserve(length);
+void AssignFromUtf16(wxString& out, const char16_t* data, std::size_t length) {
+    out.clear();
+    if (!data) return;
+    // Decoded through a small buffer straight into out: a row read reuses the
+    // same strings, so most texts need no allocation at all.
+    wchar_t chunk[256];
+    std::size_t used = 0;
     for (std::size_t i = 0; i < length; ++i) {
+        if (used == sizeof chunk / sizeof chunk[0]) {
+            out.append(chunk, used);
+            used = 0;
+        }
         const char32_t c = data[i];
-        if (IsHighSurrogate(c)) {
-            if (i + 1 < length && IsLowSurrogate(data[i + 1])) {
-                const char32_t low = data[i + 1];
-                out.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00)));
-                ++i;
-            } else {
-                out.push_back(static_cast<wchar_t>(kReplacement));
-            }
-        } else if (IsLowSurrogate(c)) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
+        if (c < 0xD800 || c > 0xDFFF) {
+            chunk[used++] = static_cast<wchar_t>(c);
+        } else if (IsHighSurrogate(c) && i + 1 < length && IsLowSurrogate(data[i + 1])) {
+            const char32_t low = data[++i];
+            chunk[used++] = static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
         } else {
-            out.push_back(static_cast<wchar_t>(c));
+            chunk[used++] = static_cast<wchar_t>(kReplacement);
         }
     }
-    return wxString(out.data(), out.size());
+    if (used != 0) out.append(chunk, used);
+}
+
+wxString FromUtf16(const char16_t* data, std::size_t length) {
+    wxString out;
+    out.reserve(length);
+    AssignFromUtf16(out, data, length);
+    return out;
 }
 
 wxString FromUtf16(const std::u16string& text) { return FromUtf16(text.data(), text.size()); }

@@ -17,5 +17,7 @@ std::u16string ToUtf16(const wxString& text);
 // becomes U+FFFD. A null `data` with length 0 gives an empty text.
 wxString FromUtf16(const char16_t* data, std::size_t length);
 wxString FromUtf16(const std::u16string& text);
+// The same into out, whose room is reused.
+void AssignFromUtf16(wxString& out, const char16_t* data, std::size_t length);
 
 }  // namespace dorvane

@@ -375,3 +375,59 @@ TEST_F(StoreTest, FailedRowIdQueryClosesTheStoreSafely) {
     EXPECT_FALSE(db.IsOpen());
     ExpectEveryOperationFails(db);
 }
+
+TEST_F(StoreTest, ColumnCardIdAcceptsOnlyTheIdForms) {
+    struct Case {
+        const char* name;
+        const char* sql;  // the value as an SQL expression
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"lower case", "'0123abcd-4567-89ab-cdef-0123456789ab'", true},
+        {"upper case in braces", "'{0123ABCD-4567-89AB-CDEF-0123456789AB}'", true},
+        {"one digit short", "'0123abcd-4567-89ab-cdef-0123456789a'", false},
+        {"one digit long", "'0123abcd-4567-89ab-cdef-0123456789abc'", false},
+        {"too long with braces", "'{0123abcd-4567-89ab-cdef-0123456789ab}x'", false},
+        {"full-width digit", "'0123abcd-4567-89ab-cdef-0123456789a' || char(65297)", false},
+        {"supplementary character", "'0123abcd-4567-89ab-cdef-01234567' || char(128512) || '9'", false},
+        {"number", "12345", false},
+        {"empty", "''", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Statement s(&db, db.PrepareCached(std::string("SELECT ") + c.sql));
+        ASSERT_EQ(s.Step("id"), 0);
+        CardId id;
+        GenerateCardId(id);
+        const CardId before = id;
+        EXPECT_EQ(s.ColumnCardId(0, id), c.accepted ? 0 : -1);
+        if (c.accepted) {
+            EXPECT_EQ(FormatCardId(id), "0123abcd-4567-89ab-cdef-0123456789ab");
+        } else {
+            EXPECT_TRUE(CardIdEquals(id, before));
+        }
+    }
+}
+
+// The export reads every row into one card: nothing of a longer earlier row
+// may stay in the texts of a shorter later one.
+TEST_F(StoreTest, RowReadIntoAReusedCardReplacesEveryField) {
+    FlashCard first = MakeCard(wxString(wxS('f'), 600), wxString(wxS('b'), 300), 0, 1);
+    first.Author = "an author";
+    first.Notes = wxString::FromUTF8("notes \xF0\x9F\x98\x80 with a pair");
+    first.ForwardX = true;
+    first.Forward.Introduced = true;
+    first.Reverse.ERC = 7;
+    first = Insert(first);
+    FlashCard second = Insert(MakeCard("s", "t", 0, 2));
+
+    auto cursor = db.SelectAllSortByCategoryAndIntroductionOrder();
+    ASSERT_TRUE(cursor);
+    FlashCard card;
+    for (const FlashCard* expected : {&first, &second}) {
+        ASSERT_EQ(cursor->Step("SelectAllSortByCategoryAndIntroductionOrder"), 0);
+        ASSERT_FALSE(cursor->IsAtEnd());
+        ASSERT_EQ(ReadFlashCardRow(*cursor, card), 0);
+        EXPECT_TRUE(FlashCardEquals(card, *expected)) << card.Front.length();
+    }
+}

@@ -93,3 +93,34 @@ TEST(Utf16, ReadsExactlyTheGivenLength) {
     EXPECT_TRUE(FromUtf16(nullptr, 0).empty());
     EXPECT_TRUE(FromUtf16(buffer, 0).empty());
 }
+
+// The in-place decode goes through a fixed buffer: texts longer than it, and
+// a pair that straddles its end, must come out whole; a reused string must
+// hold only the new text.
+TEST(Utf16, AssignReplacesTheTextAcrossBufferBoundaries) {
+    struct Case {
+        const char* name;
+        std::size_t before;  // letters before the pair
+    };
+    const Case cases[] = {
+        {"pair well inside", 10}, {"pair straddles first block end", 255},
+        {"pair just after first block", 256}, {"pair straddles second block end", 511},
+        {"long text", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string units(c.before, u'x');
+        units += Units({0xD83D, 0xDE00, 'y'});
+        std::wstring expected(c.before, L'x');
+        expected += {static_cast<wchar_t>(0x1F600), L'y'};
+        wxString out = FromCodePoints({'o', 'l', 'd', ' ', 't', 'e', 'x', 't', ' ', 'l', 'o', 'n', 'g', 'e', 'r'});
+        AssignFromUtf16(out, units.data(), units.size());
+        EXPECT_EQ(out.length(), expected.size());
+        EXPECT_TRUE(out == wxString(expected.data(), expected.size()));
+        // Reused for a shorter text, nothing of the longer one stays.
+        AssignFromUtf16(out, u"ab", 2);
+        EXPECT_TRUE(out == "ab");
+        AssignFromUtf16(out, nullptr, 0);
+        EXPECT_TRUE(out.empty());
+    }
+}
