@@ -156,12 +156,24 @@ int ParseReviewTime(const wxString& text, wxDateTime& time) {
     return ParseDateTime(text, time);
 }
 
-wxString FormatAttributeBool(bool value) { return value ? "true" : "false"; }
+wxString FormatAttributeBool(bool value) { return value ? wxS("true") : wxS("false"); }
+
+namespace {
+
+// Numbers are formatted as ASCII and widened here, never through the locale.
+wxString WidenAscii(const char* begin, const char* end) {
+    wchar_t wide[400];
+    std::size_t n = 0;
+    for (const char* p = begin; p != end && n < sizeof wide / sizeof wide[0]; ++p) wide[n++] = static_cast<wchar_t>(*p);
+    return wxString(wide, n);
+}
+
+}  // namespace
 
 wxString FormatAttributeInt(std::int32_t value) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return wxString::FromAscii(buffer, result.ptr - buffer);
+    return WidenAscii(buffer, result.ptr);
 }
 
 wxString FormatAttributeSeconds(float interval) {
@@ -170,7 +182,7 @@ wxString FormatAttributeSeconds(float interval) {
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(interval), std::chars_format::fixed, 6);
     if (result.ec != std::errc()) return wxString();
-    return wxString::FromAscii(buffer, result.ptr - buffer);
+    return WidenAscii(buffer, result.ptr);
 }
 
 int ParseAttributeValue(std::uint32_t bit, const wxString& value, FlashCard& card, AttributeTexts& texts) {

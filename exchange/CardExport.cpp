@@ -38,9 +38,19 @@ int WriteRefused(ExportResult* result) {
     return -1;
 }
 
+// Only a side that ends with the closing mark can hold a second part; the
+// check spares every other side a copy.
+bool MayHoldSecondPart(const wxString& side) {
+    return !side.empty() && static_cast<wxUniChar::value_type>(side.wc_str()[side.length() - 1]) == kSecondPartClose;
+}
+
+bool SplitIfSecondPart(const wxString& side, wxString& first, wxString& second) {
+    return MayHoldSecondPart(side) && SplitCardSideText(side, first, second);
+}
+
 bool HoldsSecondPart(const wxString& side) {
     wxString first, second;
-    return SplitCardSideText(side, first, second);
+    return SplitIfSecondPart(side, first, second);
 }
 
 // Steps a cursor to its next card: 1 with a card, 0 at the end, -1 on a
@@ -164,6 +174,7 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
     const ExportNames& n = Names();
     const wxString trueText = FormatAttributeBool(true), falseText = FormatAttributeBool(false);
     FlashCard card;
+    wxString splitFront, front2, splitBack, back2;
     while (!Reached(maxCards, result)) {
         if (result->cancel) return -1;
         // A failed write has silenced the stream; stop reading cards for it.
@@ -172,16 +183,19 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
         if (next < 0) return ReadFailed(result);
         if (next == 0) break;
 
-        wxString front = card.Front, front2, back = card.Back, back2;
-        if (splitSides) {
-            SplitSideText(card.Front, front, front2);
-            SplitSideText(card.Back, back, back2);
-        }
+        // Most sides hold no second part: they are written as they are, not
+        // copied.
+        const wxString* front = &card.Front;
+        const wxString* back = &card.Back;
+        front2.clear();
+        back2.clear();
+        if (splitSides && SplitIfSecondPart(card.Front, splitFront, front2)) front = &splitFront;
+        if (splitSides && SplitIfSecondPart(card.Back, splitBack, back2)) back = &splitBack;
         auto write = [&](const wxString& name, const wxString& value) {
             return writer->WriteAttribute(name, value) >= 0;
         };
-        bool ok = write(n.id, FormatCardId(card.CardId)) && write(n.front, front) &&
-                  (!splitSides || front2.empty() || write(n.front2, front2)) && write(n.back, back) &&
+        bool ok = write(n.id, FormatCardId(card.CardId)) && write(n.front, *front) &&
+                  (!splitSides || front2.empty() || write(n.front2, front2)) && write(n.back, *back) &&
                   (!splitSides || back2.empty() || write(n.back2, back2));
         auto category = categories.find(card.CategoryId);
         if (ok && category != categories.end() && category->second != defaultName) {

@@ -118,16 +118,16 @@ int DvxFormatWriter::WriteAttribute(const wxString& name, const wxString& value)
     const wxChar* text = value.wc_str();
     const size_t length = value.length();
     if (length == 0) return 0;
-    wxString& row = m_row;
+    static constexpr wxChar kNameEnd[] = {kSeparator, L' '};
+    static constexpr wxChar kLineEnd = L'\n';
     size_t start = 0;
     for (size_t i = 0; i <= length; ++i) {
         const wxChar c = i < length ? text[i] : '\n';
         if (c != '\n' && c != '\r') continue;
-        row.assign(own, name.length());
-        row.append(L": ", 2);
-        row.append(text + start, i - start);
-        row.append(1, L'\n');
-        *m_stream << row;
+        m_stream->Write(own, name.length());
+        m_stream->Write(kNameEnd, 2);
+        m_stream->Write(text + start, i - start);
+        m_stream->Write(&kLineEnd, 1);
         if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
         start = i + 1;
     }

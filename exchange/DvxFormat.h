@@ -97,7 +97,6 @@ public:
 
 private:
     wxTextOutputStream* m_stream;
-    wxString m_row;  // room reused from row to row
 };
 
 }  // namespace dorvane

@@ -175,6 +175,9 @@ wxTextOutputStream::wxTextOutputStream(wxOutputStream& stream, int mode, wxTextC
       m_pending(2 * kPendingUnits),
       m_bytes(kByteBlock) {
     if (m_converter == nullptr) m_failed = true;
+    else if (m_converter == TextOutConvUtf8) m_direct = kDirectUtf8;
+    else if (m_converter == TextOutConvUtf16LE) m_direct = kDirectUtf16LE;
+    else if (m_converter == TextOutConvUtf16BE) m_direct = kDirectUtf16BE;
 }
 
 wxTextOutputStream::~wxTextOutputStream() { Flush(); }
@@ -184,8 +187,92 @@ void wxTextOutputStream::PushUnit(char16_t unit) {
     m_pending[m_pendingSize++] = static_cast<char>(unit >> 8);
 }
 
+template <int Encoding>
+char* wxTextOutputStream::EncodeDirect(std::uint32_t cp, char* out) const {
+    if (cp > 0x10FFFF || IsSurrogate(cp)) cp = kReplacementChar;
+    if (cp == '\n') {
+        if (m_mode != kLineEndUnix) out = EncodeDirect<Encoding>('\r', out);
+        if (m_mode == kLineEndMac) return out;
+    }
+    if constexpr (Encoding == kDirectUtf8) {
+        if (cp < 0x80) {
+            *out++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (cp >> 6));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (cp >> 12));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (cp >> 18));
+            *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    } else {
+        const auto unit = [&out](std::uint32_t u) {
+            const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+            *out++ = Encoding == kDirectUtf16LE ? low : high;
+            *out++ = Encoding == kDirectUtf16LE ? high : low;
+        };
+        if (cp > 0xFFFF) {
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+    return out;
+}
+
+char* wxTextOutputStream::EncodeDirectChar(std::uint32_t cp, char* out) const {
+    switch (m_direct) {
+        case kDirectUtf8: return EncodeDirect<kDirectUtf8>(cp, out);
+        case kDirectUtf16LE: return EncodeDirect<kDirectUtf16LE>(cp, out);
+        default: return EncodeDirect<kDirectUtf16BE>(cp, out);
+    }
+}
+
+template <int Encoding>
+void wxTextOutputStream::WriteDirect(const wxChar* text, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && !m_failed) {
+        if (m_bytes.size() - m_byteCount < kLargestChar) {
+            WriteBytes();
+            continue;
+        }
+        char* out = m_bytes.data() + m_byteCount;
+        char* const last = m_bytes.data() + m_bytes.size() - kLargestChar;
+        for (; i < length && out <= last; ++i) {
+            const auto cp = static_cast<std::uint32_t>(text[i]);
+            // Plain characters inline; line feeds and the rest through the
+            // full encoder.
+            if (Encoding == kDirectUtf8 && cp < 0x80 && cp != '\n') {
+                *out++ = static_cast<char>(cp);
+            } else if (Encoding != kDirectUtf8 && cp < 0xD800 && cp != '\n') {
+                const char low = static_cast<char>(cp & 0xFF), high = static_cast<char>(cp >> 8);
+                out[0] = Encoding == kDirectUtf16LE ? low : high;
+                out[1] = Encoding == kDirectUtf16LE ? high : low;
+                out += 2;
+            } else {
+                out = EncodeDirect<Encoding>(cp, out);
+            }
+        }
+        m_byteCount = static_cast<std::size_t>(out - m_bytes.data());
+    }
+}
+
 wxTextOutputStream& wxTextOutputStream::PutChar(wxChar c) {
     if (m_failed) return *this;
+    if (m_direct != kThroughConverter) {
+        if (m_bytes.size() - m_byteCount < kLargestChar) WriteBytes();
+        if (!m_failed) {
+            char* out = m_bytes.data() + m_byteCount;
+            m_byteCount = static_cast<std::size_t>(EncodeDirectChar(static_cast<std::uint32_t>(c), out) - m_bytes.data());
+        }
+        return *this;
+    }
     // Room for the largest expansion: a pair, or CR LF.
     if (m_pendingSize + 4 > m_pending.size()) ConvertPending();
     auto cp = static_cast<std::uint32_t>(c);
@@ -232,9 +319,15 @@ bool wxTextOutputStream::Flush() {
     return !m_failed;
 }
 
-void wxTextOutputStream::WriteString(const wxString& text) {
-    const wxChar* p = text.wc_str();
-    const std::size_t n = text.length();
+void wxTextOutputStream::WriteString(const wxString& text) { Write(text.wc_str(), text.length()); }
+
+void wxTextOutputStream::Write(const wxChar* p, std::size_t n) {
+    switch (m_direct) {
+        case kDirectUtf8: WriteDirect<kDirectUtf8>(p, n); return;
+        case kDirectUtf16LE: WriteDirect<kDirectUtf16LE>(p, n); return;
+        case kDirectUtf16BE: WriteDirect<kDirectUtf16BE>(p, n); return;
+        case kThroughConverter: break;
+    }
     std::size_t i = 0;
     while (i < n && !m_failed) {
         const std::size_t room = (m_pending.size() - m_pendingSize) / 2;

@@ -116,6 +116,8 @@ public:
     virtual void WriteDouble(double value);  // "%f", whatever the locale
     // Every character of the text, U+0000 included.
     virtual void WriteString(const wxString& text);
+    // The same for length characters at text.
+    void Write(const wxChar* text, std::size_t length);
 
     // One character; a line feed becomes the mode's line end. A surrogate or
     // a value beyond U+10FFFF is written as U+FFFD.
@@ -139,14 +141,27 @@ public:
     int GetMode() const { return m_mode; }
 
 private:
+    // The program's own UTF-8 and UTF-16 writers are encoded straight into
+    // the byte buffer; any other converter gets UTF-16LE units first.
+    enum DirectEncoding { kThroughConverter, kDirectUtf8, kDirectUtf16LE, kDirectUtf16BE };
+    // Room in the byte buffer for the largest character: CR LF in UTF-16,
+    // four bytes of UTF-8 or a surrogate pair.
+    static constexpr std::size_t kLargestChar = 4;
+
     void PushUnit(char16_t unit);
     void ConvertPending();
     void WriteBytes();
+    template <int Encoding>
+    void WriteDirect(const wxChar* text, std::size_t length);
+    template <int Encoding>
+    char* EncodeDirect(std::uint32_t cp, char* out) const;
+    char* EncodeDirectChar(std::uint32_t cp, char* out) const;
 
     wxOutputStream& m_stream;
     int m_mode;
     bool m_failed = false;
     wxTextConv* m_converter;
+    DirectEncoding m_direct = kThroughConverter;
     std::vector<char> m_pending;  // UTF-16LE units not yet converted: m_pendingSize bytes
     std::size_t m_pendingSize = 0;
     std::vector<char> m_bytes;        // converted bytes not yet written

@@ -174,7 +174,27 @@ wxString FormatDateTime(const wxDateTime& time) {
     std::int64_t year = 0;
     unsigned month = 0, day = 0;
     CivilFromDays(days, year, month, day);
-    // ASCII bytes first: the export formats two of these per card.
+    // The export formats two of these per card: the digits of the usual
+    // four-digit years are placed by hand, the rest goes through printf.
+    if (year >= 0 && year <= 9999) {
+        wchar_t text[20];
+        const auto put = [&text](std::size_t at, unsigned value, int width) {
+            for (int k = width - 1; k >= 0; --k, value /= 10) text[at + static_cast<std::size_t>(k)] = static_cast<wchar_t>(L'0' + value % 10);
+        };
+        put(0, static_cast<unsigned>(year), 4);
+        text[4] = L'-';
+        put(5, month, 2);
+        text[7] = L'-';
+        put(8, day, 2);
+        text[10] = L' ';
+        put(11, static_cast<unsigned>(inDay / 3600), 2);
+        text[13] = L':';
+        put(14, static_cast<unsigned>(inDay / 60 % 60), 2);
+        text[16] = L':';
+        put(17, static_cast<unsigned>(inDay % 60), 2);
+        text[19] = L'Z';
+        return wxString(text, 20);
+    }
     char text[64];
     const int length = std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02u:%02u:%02uZ",
                                      static_cast<long long>(year), month, day,

@@ -407,6 +407,47 @@ TEST(TextOutputStream, LineEndsAndEncodings) {
     }
 }
 
+// The stream encodes the program's own UTF-8 and UTF-16 writers itself; a
+// separate converter of the same encodings takes the general path. Both must
+// give the same bytes for every kind of character, every line-end mode, and
+// texts and single characters that cross the stream's buffers.
+TEST(TextOutputStream, OwnWritersMatchTheGeneralConverterPath) {
+    wxString text;
+    const wxChar kinds[] = {'a', '\n', '\r', 0, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xD800, 0xDFFF,
+                            0xE000, 0xFEFF, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF, 0x110000};
+    for (int i = 0; i < 9000; ++i) {
+        text.append(1, kinds[static_cast<std::size_t>(i) % (sizeof kinds / sizeof kinds[0])]);
+        text << i;
+    }
+    const std::pair<const char*, int> encodings[] = {
+        {"UTF-8", kEncodingUtf8}, {"UTF-16LE", kEncodingUtf16LE}, {"UTF-16BE", kEncodingUtf16BE}};
+    const int modes[] = {kLineEndNative, kLineEndUnix, kLineEndMac};
+    for (const auto& [name, encoding] : encodings) {
+        const wxTextConvHost general(kEncodingUtf16LE, encoding);
+        for (const int mode : modes) {
+            SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
+            const auto write = [&](wxTextConv* conv) {
+                wxMemoryOutputStream memory;
+                {
+                    wxTextOutputStream out(memory, mode, conv);
+                    WriteByteOrderMark(out);
+                    out.WriteString(text);
+                    for (std::size_t k = 0; k < 30000; ++k) out.PutChar(kinds[k % (sizeof kinds / sizeof kinds[0])]);
+                    out.Write(text.wc_str() + 5, 70000);
+                    EXPECT_TRUE(out.Flush());
+                }
+                std::string bytes(memory.GetLength(), '\0');
+                memory.CopyTo(bytes.data(), bytes.size());
+                return bytes;
+            };
+            const std::string own = write(OutputConverterFor(encoding));
+            const std::string expected = write(const_cast<wxTextConvHost*>(&general));
+            EXPECT_GT(own.size(), 200000u);
+            EXPECT_TRUE(own == expected);
+        }
+    }
+}
+
 TEST(TextOutputStream, OperatorsAndNumbers) {
     wxMemoryOutputStream memory;
     wxTextOutputStream out(memory, kLineEndUnix, TextOutConvUtf8);
