@@ -83,6 +83,8 @@ const ExportNames& Names() {
     return names;
 }
 
+constexpr int kExportPageCacheKiB = 64 * 1024;
+
 bool Reached(int maxCards, const ExportResult* result) {
     return maxCards != -1 && result->position.load() >= maxCards;
 }
@@ -121,6 +123,9 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
 
     CategoryList categoryList;
     if (database->ReadAllCategories(categoryList) != 0) return ReadFailed(result);
+    // The sorted read visits the table's pages out of their order; with the
+    // usual small cache a page would be read again for every category.
+    const CardDatabase::LargerPageCache cache(*database, kExportPageCacheKiB);
     std::map<std::int32_t, wxString> categories;
     for (const CategoryRecord& category : categoryList) categories.emplace(category.Id, category.Name);
 

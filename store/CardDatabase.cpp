@@ -615,6 +615,48 @@ int CardDatabase::ExecuteSql(const wxString& sql) {
     return rc == SQLITE_OK ? 0 : -1;
 }
 
+namespace {
+
+// One integer from a PRAGMA that answers with one row.
+int PragmaInt(sqlite3* db, const char* sql, int& value) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return -1;
+    const bool row = sqlite3_step(s) == SQLITE_ROW;
+    if (row) value = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return row ? 0 : -1;
+}
+
+}  // namespace
+
+int CardDatabase::GetPageCacheSize(int& size) {
+    Guard lock(mMutex);
+    if (!mpDb) return -1;
+    return PragmaInt(mpDb, "PRAGMA cache_size", size);
+}
+
+int CardDatabase::SetPageCacheSize(int size) {
+    Guard lock(mMutex);
+    if (!mpDb) return -1;
+    return ExecuteSql(wxString::Format("PRAGMA cache_size=%d", size));
+}
+
+CardDatabase::LargerPageCache::LargerPageCache(CardDatabase& database, int kib) : mDatabase(database) {
+    Guard lock(database.mMutex);
+    int pageSize = 0;
+    if (kib <= 0 || database.GetPageCacheSize(mPrevious) != 0 || !database.mpDb ||
+        PragmaInt(database.mpDb, "PRAGMA page_size", pageSize) != 0)
+        return;
+    const std::int64_t previousKib =
+        mPrevious < 0 ? -static_cast<std::int64_t>(mPrevious) : static_cast<std::int64_t>(mPrevious) * pageSize / 1024;
+    if (previousKib >= kib) return;
+    mRaised = database.SetPageCacheSize(-kib) == 0;
+}
+
+CardDatabase::LargerPageCache::~LargerPageCache() {
+    if (mRaised) mDatabase.SetPageCacheSize(mPrevious);
+}
+
 wxString CardDatabase::GetLastErrorText() {
     Guard lock(mMutex);
     if (!mpDb) return wxString();

@@ -143,6 +143,28 @@ public:
     wxString GetLastErrorText();
     int MarkStatementInUse(sqlite3_stmt* handle, bool inUse);
 
+    // The page cache's limit as SQLite's cache_size holds it: negative in
+    // KiB, positive in pages. -1 when the store is closed.
+    int GetPageCacheSize(int& size);
+    int SetPageCacheSize(int size);
+
+    // Raises the page cache's limit to at least kib KiB for its life, then
+    // puts the previous limit back, which frees the pages above it. For a
+    // long read that visits table pages out of their order: a cache that
+    // holds them reads each page from the file once.
+    class LargerPageCache {
+    public:
+        LargerPageCache(CardDatabase& database, int kib);
+        ~LargerPageCache();
+        LargerPageCache(const LargerPageCache&) = delete;
+        LargerPageCache& operator=(const LargerPageCache&) = delete;
+
+    private:
+        CardDatabase& mDatabase;
+        bool mRaised = false;
+        int mPrevious = 0;
+    };
+
     // Bulk work: BEGIN IMMEDIATE ... COMMIT. Begin fails while a transaction
     // is open already; a failed commit rolls back. The connection is shared,
     // so the lock is not held in between: other threads' reads still run and

@@ -415,5 +415,25 @@ TEST_F(ExportTest, PreviewShowsTheFirstSixteenCardsWithLineFeeds) {
     EXPECT_TRUE(text.Contains("RERC: 0\n\n"));
 }
 
+
+// The export lets the store's page cache grow while it reads and gives the
+// store back with the limit it had, whether it finished or was cancelled.
+TEST_F(ExportTest, StorePageCacheLimitIsPutBackAfterTheExport) {
+    StoreTwoCards();
+    ASSERT_EQ(db.SetPageCacheSize(-500), 0);
+    for (bool cancel : {false, true}) {
+        for (bool delimited : {false, true}) {
+            SCOPED_TRACE(std::string(cancel ? "cancelled " : "") + (delimited ? "delimited" : "DVX"));
+            ExportResult r;
+            r.cancel = cancel;
+            EXPECT_EQ(ExportToFile(wxString::FromUTF8(target), kEncodingUtf8, &db, true, delimited, '\t', &r),
+                      cancel ? -1 : 0);
+            int size = 0;
+            ASSERT_EQ(db.GetPageCacheSize(size), 0);
+            EXPECT_EQ(size, -500);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dorvane

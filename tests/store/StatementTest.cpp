@@ -431,3 +431,47 @@ TEST_F(StoreTest, RowReadIntoAReusedCardReplacesEveryField) {
         EXPECT_TRUE(FlashCardEquals(card, *expected)) << card.Front.length();
     }
 }
+
+TEST_F(StoreTest, LargerPageCacheRaisesTheLimitOnlyWhileItLives) {
+    int pageSize = 0;
+    {
+        Statement s(&db, db.PrepareCached("PRAGMA page_size"));
+        ASSERT_EQ(s.Step("page size"), 0);
+        pageSize = s.ColumnInt(0);
+    }
+    ASSERT_GT(pageSize, 0);
+    struct Case {
+        const char* name;
+        int before;  // the limit as the store holds it
+        int kib;     // asked for
+        int during;
+    };
+    const Case cases[] = {
+        {"smaller limit in KiB is raised", -2000, 8192, -8192},
+        {"larger limit in KiB is kept", -20000, 8192, -20000},
+        {"smaller limit in pages is raised", 10, 8192, -8192},
+        {"limit in pages that holds enough is kept", 8192 * 1024 / pageSize, 8192, 8192 * 1024 / pageSize},
+        {"nothing asked", -2000, 0, -2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(db.SetPageCacheSize(c.before), 0);
+        int size = 0;
+        {
+            const CardDatabase::LargerPageCache cache(db, c.kib);
+            ASSERT_EQ(db.GetPageCacheSize(size), 0);
+            EXPECT_EQ(size, c.during);
+        }
+        ASSERT_EQ(db.GetPageCacheSize(size), 0);
+        EXPECT_EQ(size, c.before);
+    }
+}
+
+TEST(ClosedStore, PageCacheCallsFailWithoutHarm) {
+    CardDatabase db;
+    int size = 7;
+    EXPECT_EQ(db.GetPageCacheSize(size), -1);
+    EXPECT_EQ(size, 7);
+    EXPECT_EQ(db.SetPageCacheSize(-1000), -1);
+    const CardDatabase::LargerPageCache cache(db, 1024);
+}
