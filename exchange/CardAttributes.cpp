@@ -161,28 +161,43 @@ wxString FormatAttributeBool(bool value) { return value ? wxS("true") : wxS("fal
 namespace {
 
 // Numbers are formatted as ASCII and widened here, never through the locale.
-wxString WidenAscii(const char* begin, const char* end) {
+void WidenAscii(const char* begin, const char* end, wxString& out) {
     wchar_t wide[400];
     std::size_t n = 0;
     for (const char* p = begin; p != end && n < sizeof wide / sizeof wide[0]; ++p) wide[n++] = static_cast<wchar_t>(*p);
-    return wxString(wide, n);
+    out.assign(wide, n);
 }
 
 }  // namespace
 
 wxString FormatAttributeInt(std::int32_t value) {
+    wxString text;
+    FormatAttributeIntTo(value, text);
+    return text;
+}
+
+void FormatAttributeIntTo(std::int32_t value, wxString& out) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return WidenAscii(buffer, result.ptr);
+    WidenAscii(buffer, result.ptr, out);
 }
 
 wxString FormatAttributeSeconds(float interval) {
+    wxString text;
+    FormatAttributeSecondsTo(interval, text);
+    return text;
+}
+
+void FormatAttributeSecondsTo(float interval, wxString& out) {
     // Fixed notation with six decimals, never the locale's decimal comma.
     char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(interval), std::chars_format::fixed, 6);
-    if (result.ec != std::errc()) return wxString();
-    return WidenAscii(buffer, result.ptr);
+    if (result.ec != std::errc()) {
+        out.clear();
+        return;
+    }
+    WidenAscii(buffer, result.ptr, out);
 }
 
 int ParseAttributeValue(std::uint32_t bit, const wxString& value, FlashCard& card, AttributeTexts& texts) {

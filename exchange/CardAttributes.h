@@ -133,6 +133,9 @@ int ParseReviewTime(const wxString& text, wxDateTime& time);
 wxString FormatAttributeBool(bool value);
 wxString FormatAttributeInt(std::int32_t value);      // "%i"
 wxString FormatAttributeSeconds(float interval);      // "%f": six decimals
+// The same into out, whose room is reused.
+void FormatAttributeIntTo(std::int32_t value, wxString& out);
+void FormatAttributeSecondsTo(float interval, wxString& out);
 
 // The texts that go beside the card while the import builds it.
 struct AttributeTexts {

@@ -70,6 +70,7 @@ struct ExportNames {
              category = kAttrCategory, author = kAttrAuthor, chapter = kAttrChapter,
              introductionOrder = kAttrIntroductionOrder, forwardX = kAttrForwardX, reverseX = kAttrReverseX,
              notes = kAttrNotes, reversePrefix = kReversePrefix;
+    wxString trueText = FormatAttributeBool(true), falseText = FormatAttributeBool(false);
     wxString forwardState[6] = {kAttrIntroduced, kAttrLastReview, kAttrLastScore,
                                 kAttrReviewInterval, kAttrDifficulty, kAttrERC};
     wxString reverseState[6];
@@ -95,24 +96,39 @@ void SplitSideText(const wxString& side, wxString& first, wxString& second) {
     if (!SplitCardSideText(side, first, second)) first = side;
 }
 
-int WriteReviewState(CardAttributeWriter* writer, const ReviewState& state, const wxString& prefix) {
+namespace {
+
+// Texts reused from card to card, so formatting a value allocates nothing.
+struct ValueTexts {
+    wxString state[6];
+    wxString id, order;
+};
+
+int WriteReviewStateWith(CardAttributeWriter* writer, const ReviewState& state, const wxString& prefix,
+                         ValueTexts& texts) {
     const ExportNames& names = Names();
     const bool reverse = prefix == names.reversePrefix;
     const wxString* stateNames = reverse ? names.reverseState : names.forwardState;
-    const wxString values[] = {
-        FormatAttributeBool(state.Introduced),
-        FormatDateTime(state.LastReview),
-        FormatAttributeInt(state.LastScore),
-        FormatAttributeSeconds(state.ReviewInterval),
-        FormatAttributeInt(state.Difficulty),
-        FormatAttributeInt(state.ERC),
-    };
+    wxString* values = texts.state;
+    values[0] = state.Introduced ? names.trueText : names.falseText;
+    FormatDateTimeTo(state.LastReview, values[1]);
+    FormatAttributeIntTo(state.LastScore, values[2]);
+    FormatAttributeSecondsTo(state.ReviewInterval, values[3]);
+    FormatAttributeIntTo(state.Difficulty, values[4]);
+    FormatAttributeIntTo(state.ERC, values[5]);
     for (int i = 0; i < 6; ++i) {
         const int written = reverse || prefix.empty() ? writer->WriteAttribute(stateNames[i], values[i])
                                                       : writer->WriteAttribute(prefix + names.forwardState[i], values[i]);
         if (written < 0) return -1;
     }
     return 0;
+}
+
+}  // namespace
+
+int WriteReviewState(CardAttributeWriter* writer, const ReviewState& state, const wxString& prefix) {
+    ValueTexts texts;
+    return WriteReviewStateWith(writer, state, prefix, texts);
 }
 
 int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool includeScheduling,
@@ -177,9 +193,9 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
     const wxString label = wxS("SelectAllSortByCategoryAndIntroductionOrder");
     const wxString defaultName = DefaultCategoryName();
     const ExportNames& n = Names();
-    const wxString trueText = FormatAttributeBool(true), falseText = FormatAttributeBool(false);
     FlashCard card;
     wxString splitFront, front2, splitBack, back2;
+    ValueTexts texts;
     while (!Reached(maxCards, result)) {
         if (result->cancel) return -1;
         // A failed write has silenced the stream; stop reading cards for it.
@@ -199,7 +215,7 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
         auto write = [&](const wxString& name, const wxString& value) {
             return writer->WriteAttribute(name, value) >= 0;
         };
-        bool ok = write(n.id, FormatCardId(card.CardId)) && write(n.front, *front) &&
+        bool ok = (FormatCardIdTo(card.CardId, texts.id), write(n.id, texts.id)) && write(n.front, *front) &&
                   (!splitSides || front2.empty() || write(n.front2, front2)) && write(n.back, *back) &&
                   (!splitSides || back2.empty() || write(n.back2, back2));
         auto category = categories.find(card.CategoryId);
@@ -207,12 +223,12 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
             ok = write(n.category, category->second);
         }
         ok = ok && write(n.author, card.Author) && write(n.chapter, card.Chapter) &&
-             write(n.introductionOrder, FormatAttributeInt(card.IntroductionOrder)) &&
-             write(n.forwardX, card.ForwardX ? trueText : falseText) &&
-             write(n.reverseX, card.ReverseX ? trueText : falseText) && write(n.notes, card.Notes);
+             (FormatAttributeIntTo(card.IntroductionOrder, texts.order), write(n.introductionOrder, texts.order)) &&
+             write(n.forwardX, card.ForwardX ? n.trueText : n.falseText) &&
+             write(n.reverseX, card.ReverseX ? n.trueText : n.falseText) && write(n.notes, card.Notes);
         if (ok && includeScheduling) {
-            ok = WriteReviewState(writer.get(), card.Forward, wxString()) == 0 &&
-                 WriteReviewState(writer.get(), card.Reverse, n.reversePrefix) == 0;
+            ok = WriteReviewStateWith(writer.get(), card.Forward, wxString(), texts) == 0 &&
+                 WriteReviewStateWith(writer.get(), card.Reverse, n.reversePrefix, texts) == 0;
         }
         if (!ok) return WriteRefused(result);
         writer->EndCard();

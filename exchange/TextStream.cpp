@@ -1,6 +1,7 @@
 #include "exchange/TextStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -236,28 +237,45 @@ char* wxTextOutputStream::EncodeDirectChar(std::uint32_t cp, char* out) const {
 
 template <int Encoding>
 void wxTextOutputStream::WriteDirect(const wxChar* text, std::size_t length) {
+    constexpr std::size_t kPlainBytes = Encoding == kDirectUtf8 ? 1 : 2;
+    // ASCII for UTF-8, units below the surrogates for UTF-16; never a line
+    // feed, which becomes the mode's line end.
+    const auto plain = [](wxChar c) {
+        const auto cp = static_cast<std::uint32_t>(c);
+        return cp != '\n' && cp < (Encoding == kDirectUtf8 ? 0x80u : 0xD800u);
+    };
     std::size_t i = 0;
     while (i < length && !m_failed) {
-        if (m_bytes.size() - m_byteCount < kLargestChar) {
+        const std::size_t room = m_bytes.size() - m_byteCount;
+        if (room < kLargestChar) {
             WriteBytes();
             continue;
         }
         char* out = m_bytes.data() + m_byteCount;
-        char* const last = m_bytes.data() + m_bytes.size() - kLargestChar;
-        for (; i < length && out <= last; ++i) {
-            const auto cp = static_cast<std::uint32_t>(text[i]);
-            // Plain characters inline; line feeds and the rest through the
-            // full encoder.
-            if (Encoding == kDirectUtf8 && cp < 0x80 && cp != '\n') {
-                *out++ = static_cast<char>(cp);
-            } else if (Encoding != kDirectUtf8 && cp < 0xD800 && cp != '\n') {
-                const char low = static_cast<char>(cp & 0xFF), high = static_cast<char>(cp >> 8);
-                out[0] = Encoding == kDirectUtf16LE ? low : high;
-                out[1] = Encoding == kDirectUtf16LE ? high : low;
-                out += 2;
-            } else {
-                out = EncodeDirect<Encoding>(cp, out);
+        // Find the run of plain characters first, then convert it in one
+        // tight loop.
+        const wxChar* run = text + i;
+        const std::size_t most = std::min(length - i, room / kPlainBytes);
+        std::size_t count = 0;
+        while (count < most && plain(run[count])) ++count;
+        if constexpr (Encoding == kDirectUtf8) {
+            for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<char>(run[k]);
+        } else if constexpr ((Encoding == kDirectUtf16LE) == (std::endian::native == std::endian::little)) {
+            for (std::size_t k = 0; k < count; ++k) {
+                const auto unit = static_cast<std::uint16_t>(run[k]);
+                std::memcpy(out + 2 * k, &unit, 2);
             }
+        } else {
+            for (std::size_t k = 0; k < count; ++k) {
+                const auto unit = static_cast<std::uint16_t>(__builtin_bswap16(static_cast<std::uint16_t>(run[k])));
+                std::memcpy(out + 2 * k, &unit, 2);
+            }
+        }
+        out += count * kPlainBytes;
+        i += count;
+        if (i < length && count < most && room - count * kPlainBytes >= kLargestChar) {
+            out = EncodeDirect<Encoding>(static_cast<std::uint32_t>(text[i]), out);
+            ++i;
         }
         m_byteCount = static_cast<std::size_t>(out - m_bytes.data());
     }

@@ -84,6 +84,12 @@ int ParseCardId(CardId& id, const wxChar* text, std::size_t length) {
 }
 
 wxString FormatCardId(const CardId& id) {
+    wxString text;
+    FormatCardIdTo(id, text);
+    return text;
+}
+
+void FormatCardIdTo(const CardId& id, wxString& out) {
     // Every stored card's id passes through here on each insert, update and
     // export: the digits are placed by hand rather than through printf.
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -100,7 +106,7 @@ wxString FormatCardId(const CardId& id) {
         text[at++] = static_cast<wchar_t>(kDigits[bytes[i] >> 4]);
         text[at++] = static_cast<wchar_t>(kDigits[bytes[i] & 0xF]);
     }
-    return wxString(text, at);
+    out.assign(text, at);
 }
 
 ReviewState::ReviewState() : LastReview(Now()) {}

@@ -33,6 +33,8 @@ int ParseCardId(CardId& id, const wxString& text);
 // The same over length characters of text (which need not end in a NUL).
 int ParseCardId(CardId& id, const wxChar* text, std::size_t length);
 wxString FormatCardId(const CardId& id);
+// The same into out, whose room is reused.
+void FormatCardIdTo(const CardId& id, wxString& out);
 
 // The schedule of one study direction.
 struct ReviewState {

@@ -166,7 +166,16 @@ int ParseDateTime(const wxString& text, wxDateTime& time) {
 }
 
 wxString FormatDateTime(const wxDateTime& time) {
-    if (!time.IsValid()) return wxString();
+    wxString text;
+    FormatDateTimeTo(time, text);
+    return text;
+}
+
+void FormatDateTimeTo(const wxDateTime& time, wxString& out) {
+    if (!time.IsValid()) {
+        out.clear();
+        return;
+    }
     const std::int64_t ms = time.GetValue().GetValue();
     const std::int64_t seconds = FloorDiv(ms, 1000);
     const std::int64_t days = FloorDiv(seconds, 86400);
@@ -193,14 +202,15 @@ wxString FormatDateTime(const wxDateTime& time) {
         text[16] = L':';
         put(17, static_cast<unsigned>(inDay % 60), 2);
         text[19] = L'Z';
-        return wxString(text, 20);
+        out.assign(text, 20);
+        return;
     }
     char text[64];
     const int length = std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02u:%02u:%02uZ",
                                      static_cast<long long>(year), month, day,
                                      static_cast<unsigned>(inDay / 3600),
                                      static_cast<unsigned>(inDay / 60 % 60), static_cast<unsigned>(inDay % 60));
-    return wxString::FromAscii(text, static_cast<size_t>(length));
+    out = wxString::FromAscii(text, static_cast<size_t>(length));
 }
 
 float IntervalUnitSeconds(int unit) {

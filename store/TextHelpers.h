@@ -36,6 +36,8 @@ std::vector<int> ParseIntList(const wxString& text);
 // time has (a time before 1970 too); an invalid time gives an empty text.
 int ParseDateTime(const wxString& text, wxDateTime& time);
 wxString FormatDateTime(const wxDateTime& time);
+// The same into out, whose room is reused.
+void FormatDateTimeTo(const wxDateTime& time, wxString& out);
 
 // Interval units 0 (seconds) to 6 (years); any other number counts as 0.
 float IntervalUnitSeconds(int unit);
