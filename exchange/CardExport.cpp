@@ -152,14 +152,21 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
         {
             std::unique_ptr<Statement> cursor = database->SelectAll();
             const wxString label = wxS("SelectAll");
-            FlashCard card;
+            CardId id;
+            wxString front, back;
             while (!Reached(maxCards, result)) {
                 if (result->cancel) return -1;
-                const int next = NextCard(cursor.get(), label, card);
-                if (next < 0) return ReadFailed(result);
-                if (next == 0) break;
-                if (!splitSides && (HoldsSecondPart(card.Front) || HoldsSecondPart(card.Back))) {
-                    splitSides = true;
+                // Only the sides matter here, and only until one holds a
+                // second part; the id is still read, so that a row the
+                // second pass could not read fails the export before any
+                // of it is written.
+                if (!cursor || cursor->Step(label) != 0) return ReadFailed(result);
+                if (cursor->IsAtEnd()) break;
+                if (cursor->ColumnCardId(0, id) != 0) return ReadFailed(result);
+                if (!splitSides) {
+                    cursor->ColumnTextTo(1, front);
+                    cursor->ColumnTextTo(2, back);
+                    splitSides = HoldsSecondPart(front) || HoldsSecondPart(back);
                 }
                 ++result->position;
             }

@@ -197,38 +197,48 @@ int DelimitedWriter::WriteAttribute(const wxString& name, const wxString& value)
 
 void DelimitedWriter::EndCard() {
     const wchar_t delimiter = static_cast<wchar_t>(m_delimiter);
-    wxString& row = m_row;
     std::wstring& escaped = m_escaped;
-    row.clear();
     for (size_t i = 0; i < m_values.size(); ++i) {
         const wxString& value = m_values[i];
         const wchar_t* text = value.wc_str();
-        bool quote = false;
-        escaped.clear();
-        for (size_t k = 0; k < value.length(); ++k) {
-            const wchar_t c = text[k];
-            switch (c) {
-            case L'\\': escaped.append(L"\\\\", 2); break;
-            case L'\r': escaped.append(L"\\r", 2); break;
-            case L'\n': escaped.append(L"\\n", 2); break;
-            case L'"':
-                escaped.append(L"\"\"", 2);
-                quote = true;
-                break;
-            default: escaped.push_back(c);
+        const size_t length = value.length();
+        // Most values need neither escapes nor quotes: they are written as
+        // they are.
+        size_t k = 0;
+        while (k < length && text[k] != L'\\' && text[k] != L'\r' && text[k] != L'\n' && text[k] != L'"' &&
+               text[k] != delimiter)
+            ++k;
+        if (k == length) {
+            m_stream->Write(text, length);
+        } else {
+            bool quote = false;
+            escaped.clear();
+            for (k = 0; k < length; ++k) {
+                const wchar_t c = text[k];
+                switch (c) {
+                case L'\\': escaped.append(L"\\\\", 2); break;
+                case L'\r': escaped.append(L"\\r", 2); break;
+                case L'\n': escaped.append(L"\\n", 2); break;
+                case L'"':
+                    escaped.append(L"\"\"", 2);
+                    quote = true;
+                    break;
+                default: escaped.push_back(c);
+                }
             }
+            // The delimiter may be a letter or a backslash, so look for it in
+            // the escaped text, as it will be read.
+            if (!quote && escaped.find(delimiter) != std::wstring::npos) quote = true;
+            static constexpr wxChar kQuoteChar = L'"';
+            if (quote) m_stream->Write(&kQuoteChar, 1);
+            m_stream->Write(escaped.data(), escaped.size());
+            if (quote) m_stream->Write(&kQuoteChar, 1);
         }
-        // The delimiter may be a letter or a backslash, so look for it in the
-        // escaped text, as it will be read.
-        if (!quote && escaped.find(delimiter) != std::wstring::npos) quote = true;
-        if (quote) row.append(1, L'"');
-        row.append(escaped.data(), escaped.size());
-        if (quote) row.append(1, L'"');
-        if (i + 1 < m_values.size()) row.append(1, delimiter);
+        if (i + 1 < m_values.size()) m_stream->Write(&delimiter, 1);
         m_values[i].clear();
     }
-    row.append(1, L'\n');
-    *m_stream << row;
+    static constexpr wxChar kLineEnd = L'\n';
+    m_stream->Write(&kLineEnd, 1);
     m_nextColumn = 0;
 }
 

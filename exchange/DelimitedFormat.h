@@ -88,7 +88,6 @@ private:
     std::vector<wxString> m_columns;
     std::vector<wxString> m_values;
     size_t m_nextColumn = 0;  // where the next value most likely goes
-    wxString m_row;           // room reused from row to row
     std::wstring m_escaped;
 };
 

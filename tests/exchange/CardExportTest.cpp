@@ -435,5 +435,22 @@ TEST_F(ExportTest, StorePageCacheLimitIsPutBackAfterTheExport) {
     }
 }
 
+// The first pass of a delimited export reads each id as the second would, so
+// an unreadable row fails it before the header is written.
+TEST_F(ExportTest, UnreadableRowFailsTheDelimitedExportBeforeAnythingIsWritten) {
+    StoreTwoCards();
+    ASSERT_EQ(db.ExecuteSql("INSERT INTO Cards (CardId, Front, Back, CategoryId, IntroductionOrder, ForwardX, "
+                            "ReverseX, Introduced, RIntroduced) VALUES ('not-an-id', 'bad', 'b', 0, 2, 0, 0, 0, 0)"),
+              0);
+    wxString text = "old";
+    ExportResult r;
+    ExportToText(text, &db, true, true, '\t', &r);
+    EXPECT_TRUE(r.error);
+    EXPECT_TRUE(text.empty()) << text;
+    test::WriteBytes(target, "old contents");
+    EXPECT_EQ(Export(kEncodingUtf8, true, true), -1);
+    EXPECT_EQ(test::ReadBytes(target), "old contents");
+}
+
 }  // namespace
 }  // namespace dorvane

@@ -119,6 +119,8 @@ TEST(DelimitedWriter, QuotesAndEscapes) {
         {"a letter as delimiter meets its escape", 'n', "x\ny", "\"x\\ny\""},
         {"backslash as delimiter", '\\', "a\\b", "\"a\\\\b\""},
         {"empty", ',', "", ""},
+        {"a letter as delimiter inside a plain value", 'a', "bad", "\"bad\""},
+        {"plain text outside ASCII", ',', wxString::FromUTF8("\xC3\xA4\xF0\x9F\x98\x80"), "\xC3\xA4\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
