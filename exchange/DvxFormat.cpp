@@ -121,14 +121,14 @@ int DvxFormatWriter::WriteAttribute(const wxString& name, const wxString& value)
     static constexpr wxChar kNameEnd[] = {kSeparator, L' '};
     static constexpr wxChar kLineEnd = L'\n';
     size_t start = 0;
-    for (size_t i = 0; i <= length; ++i) {
-        const wxChar c = i < length ? text[i] : '\n';
-        if (c != '\n' && c != '\r') continue;
+    for (;;) {
         m_stream->Write(own, name.length());
         m_stream->Write(kNameEnd, 2);
-        m_stream->Write(text + start, i - start);
+        size_t i = start + m_stream->WriteUpToLineBreak(text + start, length - start);
         m_stream->Write(&kLineEnd, 1);
-        if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
+        if (i >= length) break;
+        if (text[i] == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
+        // A break at the very end still gives a last, empty row.
         start = i + 1;
     }
     return 0;

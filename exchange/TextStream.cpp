@@ -235,14 +235,15 @@ char* wxTextOutputStream::EncodeDirectChar(std::uint32_t cp, char* out) const {
     }
 }
 
-template <int Encoding>
-void wxTextOutputStream::WriteDirect(const wxChar* text, std::size_t length) {
+template <int Encoding, bool StopAtLineBreak>
+std::size_t wxTextOutputStream::WriteDirect(const wxChar* text, std::size_t length) {
     constexpr std::size_t kPlainBytes = Encoding == kDirectUtf8 ? 1 : 2;
     // ASCII for UTF-8, units below the surrogates for UTF-16; never a line
-    // feed, which becomes the mode's line end.
+    // feed, which becomes the mode's line end, nor a CR where a line break
+    // ends the text.
     const auto plain = [](wxChar c) {
         const auto cp = static_cast<std::uint32_t>(c);
-        return cp != '\n' && cp < (Encoding == kDirectUtf8 ? 0x80u : 0xD800u);
+        return cp != '\n' && (!StopAtLineBreak || cp != '\r') && cp < (Encoding == kDirectUtf8 ? 0x80u : 0xD800u);
     };
     std::size_t i = 0;
     while (i < length && !m_failed) {
@@ -274,11 +275,21 @@ void wxTextOutputStream::WriteDirect(const wxChar* text, std::size_t length) {
         out += count * kPlainBytes;
         i += count;
         if (i < length && count < most && room - count * kPlainBytes >= kLargestChar) {
+            if (StopAtLineBreak && (text[i] == '\n' || text[i] == '\r')) {
+                m_byteCount = static_cast<std::size_t>(out - m_bytes.data());
+                return i;
+            }
             out = EncodeDirect<Encoding>(static_cast<std::uint32_t>(text[i]), out);
             ++i;
         }
         m_byteCount = static_cast<std::size_t>(out - m_bytes.data());
     }
+    if (StopAtLineBreak && m_failed) {
+        // Nothing more is written; the rest of the text counts as handled
+        // up to its next line break, as it would have been.
+        while (i < length && text[i] != '\n' && text[i] != '\r') ++i;
+    }
+    return i;
 }
 
 wxTextOutputStream& wxTextOutputStream::PutChar(wxChar c) {
@@ -339,11 +350,24 @@ bool wxTextOutputStream::Flush() {
 
 void wxTextOutputStream::WriteString(const wxString& text) { Write(text.wc_str(), text.length()); }
 
+std::size_t wxTextOutputStream::WriteUpToLineBreak(const wxChar* text, std::size_t length) {
+    switch (m_direct) {
+        case kDirectUtf8: return WriteDirect<kDirectUtf8, true>(text, length);
+        case kDirectUtf16LE: return WriteDirect<kDirectUtf16LE, true>(text, length);
+        case kDirectUtf16BE: return WriteDirect<kDirectUtf16BE, true>(text, length);
+        case kThroughConverter: break;
+    }
+    std::size_t end = 0;
+    while (end < length && text[end] != '\n' && text[end] != '\r') ++end;
+    Write(text, end);
+    return end;
+}
+
 void wxTextOutputStream::Write(const wxChar* p, std::size_t n) {
     switch (m_direct) {
-        case kDirectUtf8: WriteDirect<kDirectUtf8>(p, n); return;
-        case kDirectUtf16LE: WriteDirect<kDirectUtf16LE>(p, n); return;
-        case kDirectUtf16BE: WriteDirect<kDirectUtf16BE>(p, n); return;
+        case kDirectUtf8: WriteDirect<kDirectUtf8, false>(p, n); return;
+        case kDirectUtf16LE: WriteDirect<kDirectUtf16LE, false>(p, n); return;
+        case kDirectUtf16BE: WriteDirect<kDirectUtf16BE, false>(p, n); return;
         case kThroughConverter: break;
     }
     std::size_t i = 0;

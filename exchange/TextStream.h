@@ -118,6 +118,9 @@ public:
     virtual void WriteString(const wxString& text);
     // The same for length characters at text.
     void Write(const wxChar* text, std::size_t length);
+    // Writes the characters of text up to its first CR or LF (not that one)
+    // and gives how many it wrote: a line's text in one pass.
+    std::size_t WriteUpToLineBreak(const wxChar* text, std::size_t length);
 
     // One character; a line feed becomes the mode's line end. A surrogate or
     // a value beyond U+10FFFF is written as U+FFFD.
@@ -151,8 +154,8 @@ private:
     void PushUnit(char16_t unit);
     void ConvertPending();
     void WriteBytes();
-    template <int Encoding>
-    void WriteDirect(const wxChar* text, std::size_t length);
+    template <int Encoding, bool StopAtLineBreak>
+    std::size_t WriteDirect(const wxChar* text, std::size_t length);
     template <int Encoding>
     char* EncodeDirect(std::uint32_t cp, char* out) const;
     char* EncodeDirectChar(std::uint32_t cp, char* out) const;

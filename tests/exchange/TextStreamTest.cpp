@@ -448,6 +448,42 @@ TEST(TextOutputStream, OwnWritersMatchTheGeneralConverterPath) {
     }
 }
 
+TEST(TextOutputStream, WriteUpToLineBreakStopsBeforeTheFirstBreak) {
+    const std::wstring longLine(70000, L'\u00e9');
+    struct Case {
+        const char* name;
+        std::wstring text;
+        std::size_t written;
+    };
+    const Case cases[] = {
+        {"empty", L"", 0},
+        {"no break", L"abc", 3},
+        {"LF", L"ab\ncd", 2},
+        {"CR LF", L"ab\r\ncd", 2},
+        {"lone CR", L"a\rb", 1},
+        {"break first", L"\nx", 0},
+        {"outside the BMP before the break", L"\U0001F600\u3010x\ry", 3},
+        {"long line crosses the buffer", longLine + L"\nrest", longLine.size()},
+    };
+    const wxTextConvHost general(kEncodingUtf16LE, kEncodingUtf8);
+    for (const Case& c : cases) {
+        for (wxTextConv* conv : {TextOutConvUtf8, const_cast<wxTextConv*>(static_cast<const wxTextConv*>(&general))}) {
+            SCOPED_TRACE(std::string(c.name) + (conv == TextOutConvUtf8 ? " own" : " general"));
+            wxMemoryOutputStream memory;
+            std::size_t written = 0;
+            {
+                wxTextOutputStream out(memory, kLineEndNative, conv);
+                written = out.WriteUpToLineBreak(c.text.data(), c.text.size());
+                EXPECT_TRUE(out.Flush());
+            }
+            EXPECT_EQ(written, c.written);
+            std::string bytes(memory.GetLength(), '\0');
+            memory.CopyTo(bytes.data(), bytes.size());
+            EXPECT_TRUE(bytes == wxString(c.text.data(), c.written).utf8_string());
+        }
+    }
+}
+
 TEST(TextOutputStream, OperatorsAndNumbers) {
     wxMemoryOutputStream memory;
     wxTextOutputStream out(memory, kLineEndUnix, TextOutConvUtf8);
