@@ -229,6 +229,29 @@ TEST(ValueFormats, IndependentOfTheProcessLocale) {
     EXPECT_EQ(back, 3.4028234663852886e38f);
 }
 
+// The export formats every value into one reused text: each call must leave
+// exactly its own value, whatever a longer earlier one left behind.
+TEST(ValueFormats, FormattingIntoAReusedTextReplacesIt) {
+    wxString text = wxString(wxS('x'), 500);
+    FormatAttributeSecondsTo(3.4028234663852886e38f, text);
+    EXPECT_EQ(text, FormatAttributeSeconds(3.4028234663852886e38f));
+    FormatAttributeSecondsTo(1.5f, text);
+    EXPECT_EQ(text, "1.500000");
+    FormatAttributeIntTo(-7, text);
+    EXPECT_EQ(text, "-7");
+    FormatAttributeIntTo(0, text);
+    EXPECT_EQ(text, "0");
+    FormatDateTimeTo(wxDateTime(wxLongLong(1129019400000)), text);
+    EXPECT_EQ(text, "2005-10-11 08:30:00Z");
+    FormatDateTimeTo(wxDateTime(), text);
+    EXPECT_TRUE(text.empty());
+    CardId id;
+    ASSERT_EQ(ParseCardId(id, "0123abcd-4567-89ab-cdef-0123456789ab"), kCardIdOk);
+    text = wxString(wxS('y'), 80);
+    FormatCardIdTo(id, text);
+    EXPECT_EQ(text, "0123abcd-4567-89ab-cdef-0123456789ab");
+}
+
 // Every attribute, under each keyword in mixed case: one value that is
 // accepted with the field it sets, one that is refused with its message.
 TEST_F(AttributeValues, EveryAttributeParsesItsValueAndRefusesWithItsMessage) {
