@@ -7,6 +7,10 @@
 
 #include <wx/stream.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dorvane {
 namespace {
 
@@ -25,6 +29,51 @@ bool IsLowSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 char16_t UnitAt(const std::vector<char>& bytes, std::size_t index) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 2 * index;
     return static_cast<char16_t>(p[0] | (p[1] << 8));
+}
+
+// Encodes the leading whole blocks of plain characters of text (at most
+// `most`) to out as UTF-8 (ASCII) or UTF-16LE (units below the surrogates),
+// eight characters at a time; gives how many it encoded. The caller goes on
+// character by character from there.
+template <bool Utf8, bool StopAtLineBreak>
+std::size_t EncodePlainBlocks(const wxChar* text, std::size_t most, char* out) {
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(wxChar) == 4, "four-byte characters");
+    const __m128i limit = _mm_set1_epi32(Utf8 ? 0x7F : 0xD7FF);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi32('\n');
+    const __m128i carriageReturn = _mm_set1_epi32('\r');
+    const auto notPlain = [&](__m128i v) {
+        __m128i bad = _mm_or_si128(_mm_cmpgt_epi32(v, limit), _mm_cmpgt_epi32(zero, v));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi32(v, lineFeed));
+        if (StopAtLineBreak) bad = _mm_or_si128(bad, _mm_cmpeq_epi32(v, carriageReturn));
+        return bad;
+    };
+    const __m128i bias32 = _mm_set1_epi32(0x8000);
+    const __m128i bias16 = _mm_set1_epi16(static_cast<short>(0x8000));
+    while (count + 8 <= most) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + count));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + count + 4));
+        if (_mm_movemask_epi8(_mm_or_si128(notPlain(a), notPlain(b))) != 0) break;
+        if (Utf8) {
+            // Values below 0x80 pass both saturating packs unchanged.
+            const __m128i words = _mm_packs_epi32(a, b);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + count), _mm_packus_epi16(words, words));
+        } else {
+            // Shifted into the signed range for the saturating pack, then back.
+            const __m128i words =
+                _mm_add_epi16(_mm_packs_epi32(_mm_sub_epi32(a, bias32), _mm_sub_epi32(b, bias32)), bias16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * count), words);
+        }
+        count += 8;
+    }
+#else
+    (void)text;
+    (void)most;
+    (void)out;
+#endif
+    return count;
 }
 
 }  // namespace
@@ -258,16 +307,18 @@ std::size_t wxTextOutputStream::WriteDirect(const wxChar* text, std::size_t leng
         const wxChar* run = text + i;
         const std::size_t most = std::min(length - i, room / kPlainBytes);
         std::size_t count = 0;
+        if constexpr (Encoding != kDirectUtf16BE) count = EncodePlainBlocks<Encoding == kDirectUtf8, StopAtLineBreak>(run, most, out);
+        const std::size_t blocks = count;
         while (count < most && plain(run[count])) ++count;
         if constexpr (Encoding == kDirectUtf8) {
-            for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<char>(run[k]);
+            for (std::size_t k = blocks; k < count; ++k) out[k] = static_cast<char>(run[k]);
         } else if constexpr ((Encoding == kDirectUtf16LE) == (std::endian::native == std::endian::little)) {
-            for (std::size_t k = 0; k < count; ++k) {
+            for (std::size_t k = blocks; k < count; ++k) {
                 const auto unit = static_cast<std::uint16_t>(run[k]);
                 std::memcpy(out + 2 * k, &unit, 2);
             }
         } else {
-            for (std::size_t k = 0; k < count; ++k) {
+            for (std::size_t k = blocks; k < count; ++k) {
                 const auto unit = static_cast<std::uint16_t>(__builtin_bswap16(static_cast<std::uint16_t>(run[k])));
                 std::memcpy(out + 2 * k, &unit, 2);
             }

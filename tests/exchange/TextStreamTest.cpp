@@ -414,10 +414,19 @@ TEST(TextOutputStream, LineEndsAndEncodings) {
 TEST(TextOutputStream, OwnWritersMatchTheGeneralConverterPath) {
     wxString text;
     const wxChar kinds[] = {'a', '\n', '\r', 0, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xD800, 0xDFFF,
-                            0xE000, 0xFEFF, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF, 0x110000};
+                            0xE000, 0xFEFF, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF, 0x110000, static_cast<wxChar>(-1)};
     for (int i = 0; i < 9000; ++i) {
         text.append(1, kinds[static_cast<std::size_t>(i) % (sizeof kinds / sizeof kinds[0])]);
         text << i;
+    }
+    // Long plain runs with each kind of character at every place of a block
+    // of plain characters, which the stream may take several at a time.
+    for (const wxChar kind : kinds) {
+        for (std::size_t place = 0; place < 20; ++place) {
+            text.append(place, wxUniChar('a'));
+            text.append(1, kind);
+            text.append(23 - place, wxUniChar(0x3010));
+        }
     }
     const std::pair<const char*, int> encodings[] = {
         {"UTF-8", kEncodingUtf8}, {"UTF-16LE", kEncodingUtf16LE}, {"UTF-16BE", kEncodingUtf16BE}};
