@@ -335,7 +335,16 @@ int ReadReviewState(Statement& s, int& n, ReviewState& state) {
 
 int ReadFlashCardRow(Statement& s, FlashCard& card) {
     auto lock = s.Lock();
-    if (!s.Usable() || s.RawCardId(0, card.CardId) != 0) return -1;
+    if (!s.Usable()) return -1;
+    // SQLite takes its connection's own mutex in every column call; held here
+    // for the whole row, each of those calls only re-enters it.
+    sqlite3_mutex* connection = sqlite3_db_mutex(sqlite3_db_handle(s.mpStmt));
+    sqlite3_mutex_enter(connection);
+    struct Leave {
+        sqlite3_mutex* mutex;
+        ~Leave() { sqlite3_mutex_leave(mutex); }
+    } leave{connection};
+    if (s.RawCardId(0, card.CardId) != 0) return -1;
     s.RawTextTo(1, card.Front);
     s.RawTextTo(2, card.Back);
     sqlite3_stmt* h = s.mpStmt;
