@@ -22,6 +22,7 @@
 #include "exchange/CardImport.h"
 #include "exchange/TextConv.h"
 #include "store/CardDatabase.h"
+#include "BenchFiles.h"
 
 using namespace dorvane;
 
@@ -30,21 +31,8 @@ namespace {
 constexpr int kCards = 100'000;
 constexpr int kCategories = 20;
 
-std::string TempDir() {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/dorvane-import-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
-}
-
-std::string FreshPath(const char* name) {
-    static int serial = 0;
-    const std::string path = TempDir() + "/" + name + std::to_string(++serial) + ".db";
-    std::remove(path.c_str());
-    return path;
-}
+using bench::FreshPath;
+using bench::TempDir;
 
 // One card's values as the file holds them.
 struct Row {

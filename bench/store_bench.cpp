@@ -13,6 +13,7 @@
 #include <wx/init.h>
 
 #include "store/CardDatabase.h"
+#include "BenchFiles.h"
 #include "store/Utf16.h"
 
 using namespace dorvane;
@@ -22,21 +23,8 @@ namespace {
 constexpr int kCards = 100'000;
 constexpr int kCategories = 20;
 
-std::string TempDir() {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/dorvane-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
-}
-
-std::string FreshPath(const char* name) {
-    static int serial = 0;
-    const std::string path = TempDir() + "/" + name + std::to_string(++serial) + ".db";
-    std::remove(path.c_str());
-    return path;
-}
+using bench::FreshPath;
+using bench::TempDir;
 
 const std::vector<FlashCard>& Cards() {
     static const std::vector<FlashCard> cards = [] {

@@ -1,0 +1,26 @@
+#pragma once
+// A temporary folder for one benchmark run's databases and files.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace dorvane::bench {
+
+inline std::string TempDir() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/dorvane-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return dir;
+}
+
+// A path in TempDir() that no earlier call gave and no file occupies.
+inline std::string FreshPath(const char* name) {
+    static int serial = 0;
+    const std::string path = TempDir() + "/" + name + std::to_string(++serial) + ".db";
+    std::remove(path.c_str());
+    return path;
+}
+
+}  // namespace dorvane::bench
