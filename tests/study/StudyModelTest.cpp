@@ -571,19 +571,71 @@ TEST_F(StudyModelTest, DeletedHistoryCardsAreDroppedAndTheIndexFollows) {
     EXPECT_EQ(model->GetHistoryIndex(), -1);
 }
 
-TEST_F(StudyModelTest, DeletedCardOnShowInHistorySkipsToNewer) {
-    const std::vector<CardId> ids = AddNewCards(4);
+TEST_F(StudyModelTest, DeletedOrExcludedCardOnShowInHistorySkipsToNewer) {
+    struct Case { const char* what; bool exclude; };
+    const Case cases[] = {{"deleted", false}, {"excluded in its direction", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->ExecuteSql("DELETE FROM Cards"), 0);
+        const std::vector<CardId> ids = AddNewCards(4);
+        auto model = MakeModel();
+        for (int i = 0; i < 3; ++i) Score(*model, 4);
+        model->ShowPreviousStep();
+        model->ShowPreviousStep();
+        model->ShowPreviousStep();  // c01 on its back, index 1
+        ASSERT_TRUE(CardIdEquals(model->GetCurrentCardId(), ids[1]));
+        if (c.exclude) {
+            FlashCard card = Read(ids[1]);
+            card.ForwardX = true;
+            ASSERT_EQ(db->UpdateFlashCard(card), 0);
+        } else {
+            ASSERT_EQ(db->DeleteFlashCard(ids[1]), 0);
+        }
+        model->ReloadAfterDatabaseChange();
+        EXPECT_EQ(model->GetHistoryIndex(), 0);
+        EXPECT_TRUE(CardIdEquals(model->GetCurrentCardId(), ids[2]));
+        EXPECT_EQ(model->GetHistorySize(), 2u);
+    }
+}
+
+TEST_F(StudyModelTest, HistoryCardsKeepTheirOwnDirection) {
+    // "forward" is scored forward, then the study turns to reverse and
+    // "reverse" is scored there; both stay in the history with their own
+    // direction, texts and stored score.
+    FlashCard forward = Due("forward", 100.0f, 300);
+    Schedule(forward.Reverse, 1e6f, 10, 0, 1);  // never due in reverse
+    const CardId forwardId = Add(forward);
+    const CardId reverseId = Add(DueReverse("reverse", 100.0f, 300));
     auto model = MakeModel();
-    for (int i = 0; i < 3; ++i) Score(*model, 4);
+    ASSERT_TRUE(CardIdEquals(model->GetCurrentCardId(), forwardId));
+    Score(*model, 5);
+    model->SetReviewDirections(kReverseDirectionBit);
+    ASSERT_TRUE(CardIdEquals(model->GetCurrentCardId(), reverseId));
+    Score(*model, 2);
+
+    model->ShowPreviousStep();
+    EXPECT_TRUE(CardIdEquals(model->GetCurrentCardId(), reverseId));
+    EXPECT_EQ(model->GetCurrentDirection(), ReviewDirection::Reverse);
+    EXPECT_EQ(model->GetCardSideText(), "reverse") << "the back side in reverse is the front";
+    EXPECT_EQ(model->GetScore(), 2);
     model->ShowPreviousStep();
     model->ShowPreviousStep();
-    model->ShowPreviousStep();  // c01 on its back, index 1
-    ASSERT_TRUE(CardIdEquals(model->GetCurrentCardId(), ids[1]));
-    ASSERT_EQ(db->DeleteFlashCard(ids[1]), 0);
-    model->ReloadAfterDatabaseChange();
+    EXPECT_TRUE(CardIdEquals(model->GetCurrentCardId(), forwardId));
+    EXPECT_EQ(model->GetCurrentDirection(), ReviewDirection::Forward);
+    EXPECT_EQ(model->GetCardSideText(), "forward back");
+    EXPECT_EQ(model->GetScore(), 5) << "its forward score, not the reverse one";
+
+    // Rescoring it rewrites its forward schedule only.
+    const ReviewState reverseBefore = Read(forwardId).Reverse;
+    model->SetScore(0);
+    ASSERT_TRUE(model->NeedsRescoreOnNext());
+    EXPECT_EQ(model->ShowNextStep(), 0);
+    const FlashCard stored = Read(forwardId);
+    EXPECT_EQ(stored.Forward.LastScore, 0);
+    EXPECT_EQ(stored.Forward.ReviewInterval, 1.0f);
+    EXPECT_TRUE(ReviewStateEquals(stored.Reverse, reverseBefore));
     EXPECT_EQ(model->GetHistoryIndex(), 0);
-    EXPECT_TRUE(CardIdEquals(model->GetCurrentCardId(), ids[2]));
-    EXPECT_EQ(model->GetHistorySize(), 2u);
+    EXPECT_EQ(model->GetCurrentDirection(), ReviewDirection::Reverse);
 }
 
 }  // namespace
