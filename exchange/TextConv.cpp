@@ -88,8 +88,9 @@ int wxTextConv::GetConvertedLength(const char* src, std::size_t srcLen, std::siz
 int wxTextConv::GetConvertedLength(const char** src, std::size_t* srcLen, std::size_t* outLen,
                                    int flags, std::size_t* nInvalid,
                                    std::size_t* nUnrepresentable, std::size_t* nBestFit) const {
-    if (FlagsContradict(flags)) return wxTEXTCONV_ERR_FLAGS;
+    // The count is always set, so a refused call never leaves a stale one.
     *outLen = 0;
+    if (FlagsContradict(flags)) return wxTEXTCONV_ERR_FLAGS;
     if (nInvalid) *nInvalid = 0;
     if (nUnrepresentable) *nUnrepresentable = 0;
     if (nBestFit) *nBestFit = 0;

@@ -77,6 +77,7 @@ TEST(TextConvFlags, ContradictoryOrUnknownFlagsAreRefusedAndNothingMoves) {
             EXPECT_EQ(o.output, "");
             std::size_t length = 99;
             EXPECT_EQ(conv->GetConvertedLength("AB", 2, &length, flags), wxTEXTCONV_ERR_FLAGS);
+            EXPECT_EQ(length, 0u) << "a refused measurement still sets the count";
         }
     }
     // Every single flag and each allowed pairing is accepted.
