@@ -5,6 +5,10 @@
 #include <map>
 #include <memory>
 
+#include <climits>
+#include <cstdlib>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/file.h>
@@ -263,6 +267,16 @@ bool CreateSiblingTempFile(const wxString& path, wxFile& file, wxString& tempPat
     return false;
 }
 
+// The file that an export to path replaces: a symbolic link is followed, so
+// that the link stays and the file it names receives the export.
+wxString ReplacedFile(const wxString& path) {
+    char* real = realpath(path.fn_str(), nullptr);
+    if (!real) return path;
+    const wxString resolved = wxString(real, *wxConvFileName);
+    free(real);
+    return resolved.empty() ? path : resolved;
+}
+
 }  // namespace
 
 int ExportToFile(const wxString& path, int encoding, CardDatabase* database, bool includeScheduling,
@@ -270,12 +284,19 @@ int ExportToFile(const wxString& path, int encoding, CardDatabase* database, boo
     // Failures are told through the result, not the toolkit's log.
     wxLogNull noLog;
     const wxString cannotWrite = wxString::Format(_("The file \"%s\" cannot be written."), path);
+    const wxString targetPath = ReplacedFile(path);
     wxFile file;
     wxString tempPath;
-    if (wxDirExists(path) || !CreateSiblingTempFile(path, file, tempPath)) {
+    if (wxDirExists(targetPath) || !CreateSiblingTempFile(targetPath, file, tempPath)) {
         result->error = true;
         result->errorText = wxString::Format(_("The file \"%s\" cannot be created."), path);
         return -1;
+    }
+    // The new file takes the place of the old one with the permissions the
+    // user gave it, not those of a new file.
+    struct stat existing {};
+    if (stat(targetPath.fn_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        fchmod(file.fd(), existing.st_mode & 07777);
     }
     int status = 0;
     bool written = false;
@@ -295,7 +316,7 @@ int ExportToFile(const wxString& path, int encoding, CardDatabase* database, boo
         result->errorText = cannotWrite;
         status = -1;
     }
-    if (status == 0 && !wxRenameFile(tempPath, path, true)) {
+    if (status == 0 && !wxRenameFile(tempPath, targetPath, true)) {
         result->error = true;
         result->errorText = cannotWrite;
         status = -1;

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -267,6 +270,32 @@ TEST_F(ExportTest, TargetThatCannotBeCreatedIsReported) {
         EXPECT_FALSE(r.errorText.empty());
     }
     EXPECT_FALSE(wxDirExists(wxString::FromUTF8(dir + "/missing")));
+}
+
+// Replacing a file keeps what the user set on it: its permissions, and a
+// link stays a link to the file that receives the export.
+TEST_F(ExportTest, ReplacedFileKeepsItsPermissionsAndLinksStayLinks) {
+    StoreTwoCards();
+    const std::string expected = Encoded(ExpectedDvx(false), kEncodingUtf8);
+    test::WriteBytes(target, "old contents");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    ASSERT_EQ(Export(kEncodingUtf8, false, false), 0) << result->errorText;
+    struct stat info{};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(test::ReadBytes(target), expected);
+
+    const std::string real = dir + "/real.txt";
+    test::WriteBytes(real, "old contents");
+    ASSERT_EQ(unlink(target.c_str()), 0);
+    ASSERT_EQ(symlink("real.txt", target.c_str()), 0);
+    ASSERT_EQ(Export(kEncodingUtf8, false, false), 0) << result->errorText;
+    ASSERT_EQ(lstat(target.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+    EXPECT_EQ(test::ReadBytes(real), expected);
+    std::vector<wxString> files = OtherFiles();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<wxString>{"export.txt", "real.txt"}));
 }
 
 TEST_F(ExportTest, FailedReadLeavesNoFileAndTheOldTargetUntouched) {
