@@ -251,14 +251,15 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
 namespace {
 
 // A new file beside path that nobody else uses, created with the usual
-// permissions for a new file.
+// permissions for a new file. Its name is short whatever the target's, so a
+// target name at the folder's length limit can still be written.
 bool CreateSiblingTempFile(const wxString& path, wxFile& file, wxString& tempPath) {
     static std::atomic<unsigned> counter{0};
     const wxFileName target(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         wxFileName temp(target);
-        temp.SetFullName(wxString::Format(".%s.%ld-%u.tmp", target.GetFullName(),
-                                          static_cast<long>(getpid()), counter++));
+        temp.SetFullName(wxString::Format(".dorvane-export-%ld-%u.tmp", static_cast<long>(getpid()),
+                                          counter++));
         tempPath = temp.GetFullPath();
         if (wxFileExists(tempPath)) continue;
         if (file.Create(tempPath, false, wxS_DEFAULT)) return true;

@@ -261,6 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ----------------------------------------------------------------- failures
 
+// The temporary file beside the target must not need a longer name than
+// the target itself: a name at the folder's limit is still written.
+TEST_F(ExportTest, TargetWithTheLongestNameIsWritten) {
+    StoreTwoCards();
+    const std::string name = std::string(251, 'n') + ".txt";
+    target = dir + "/" + name;
+    ASSERT_EQ(Export(kEncodingUtf8, true, false), 0) << result->errorText;
+    EXPECT_EQ(test::ReadBytes(target), Encoded(ExpectedDelimited(false), kEncodingUtf8));
+    EXPECT_EQ(OtherFiles(), std::vector<wxString>{wxString::FromUTF8(name)});
+}
+
 TEST_F(ExportTest, TargetThatCannotBeCreatedIsReported) {
     StoreTwoCards();
     for (const std::string& path : {dir + "/missing/export.txt", dir}) {
