@@ -513,19 +513,33 @@ int CardDatabase::Open(const wxString& path) {
     sqlite3_busy_timeout(mpDb, 5000);
 
     // The probe and the schema in one transaction: a file is either left
-    // with the whole schema or untouched, also when two processes race.
+    // with the whole schema or untouched.
     if (ExecuteSql("BEGIN") != 0) {
         CloseConnection();
         return -1;
     }
+    const auto countCardsTables = [this](int& tables) {
+        tables = 0;
+        char* error = nullptr;
+        const int probe = sqlite3_exec(mpDb, "SELECT name FROM sqlite_master WHERE type='table' AND name='Cards';",
+                                       CountRows, &tables, &error);
+        sqlite3_free(error);
+        return probe == SQLITE_OK ? 0 : -1;
+    };
     int tables = 0;
-    char* error = nullptr;
-    const int probe = sqlite3_exec(mpDb, "SELECT name FROM sqlite_master WHERE type='table' AND name='Cards';",
-                                   CountRows, &tables, &error);
-    sqlite3_free(error);
-    if (probe != SQLITE_OK) {
+    if (countCardsTables(tables) != 0) {
         CloseConnection();
         return -1;
+    }
+    if (tables == 0) {
+        // A new file. Take the write lock before looking again: a second
+        // process making the same file at this moment then waits for the
+        // first one's schema instead of failing on a lock that neither can
+        // get while the other reads.
+        if (ExecuteSql("COMMIT") != 0 || ExecuteSql("BEGIN IMMEDIATE") != 0 || countCardsTables(tables) != 0) {
+            CloseConnection();
+            return -1;
+        }
     }
     if (tables == 0) {
         if (ExecuteSql(kCreateCards) != 0 || ExecuteSql(kCreateCategories) != 0) {

@@ -2,10 +2,12 @@
 // encoding, and what opening refuses.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "store/CardDatabase.h"
 #include "tests/store/StoreTestSupport.h"
@@ -189,4 +191,35 @@ TEST_F(SchemaTest, SchemaThatCannotBeCompletedLeavesTheFileUntouched) {
         // No half-made schema that a later open would take as complete.
         EXPECT_EQ(RunSqliteShell(path, "SELECT group_concat(name) FROM sqlite_master;"), "Cards_Front_Back\n");
     }
+}
+
+TEST_F(SchemaTest, TwoConnectionsMakingTheSameNewFileBothOpen) {
+    // Two processes of the program started at once on a file that does not
+    // exist yet: the second waits for the first to make the schema, then
+    // takes it as it is.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::string file = dir + "/race" + std::to_string(round) + ".db";
+        CardDatabase first, second;
+        int firstResult = 1, secondResult = 1;
+        std::atomic<bool> go{false};
+        std::thread a([&] {
+            while (!go) std::this_thread::yield();
+            firstResult = first.Open(wxString::FromUTF8(file));
+        });
+        std::thread b([&] {
+            while (!go) std::this_thread::yield();
+            secondResult = second.Open(wxString::FromUTF8(file));
+        });
+        go = true;
+        a.join();
+        b.join();
+        EXPECT_EQ(firstResult, 0);
+        EXPECT_EQ(secondResult, 0);
+        EXPECT_EQ(first.CategoryInsert("from the first"), 0);
+        CategoryList list;
+        EXPECT_EQ(second.ReadAllCategories(list), 0);
+        EXPECT_EQ(list.size(), 1u);
+    }
+    EXPECT_EQ(RunSqliteShell(dir + "/race0.db", kMasterQuery), ExpectedMaster());
 }
