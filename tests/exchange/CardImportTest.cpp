@@ -497,8 +497,13 @@ TEST_F(ExchangeTest, CancelHalfwayKeepsTheCardsWrittenBeforeIt) {
     test::WriteBytes(path, test::kBomUtf8 + ManyCards(kCards));
     ImportJob cancelJob;
     std::atomic<bool> stop{false};
+    // The watcher sees the cards through the store (which serialises the two
+    // threads), not through the job's counters, which only the worker may
+    // touch while it runs.
     std::thread watcher([&] {
-        while (!stop && cancelJob.InsertedCount < 50) std::this_thread::yield();
+        std::int32_t written = 0;
+        while (!stop && (db.CountAllCards(written) != 0 || written < 50))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         cancelJob.RequestCancel();
     });
     const int result = ImportCardFile(wxString::FromUTF8(path), &db, &cancelJob, false, false, true, '\t',
