@@ -288,6 +288,13 @@ int ExportToFile(const wxString& path, int encoding, CardDatabase* database, boo
     const wxString targetPath = ReplacedFile(path);
     wxFile file;
     wxString tempPath;
+    // Putting a new file in place of an old one needs only the folder's
+    // permission; the user must also be allowed to write the old file.
+    if (wxFileExists(targetPath) && access(targetPath.fn_str(), W_OK) != 0) {
+        result->error = true;
+        result->errorText = cannotWrite;
+        return -1;
+    }
     if (wxDirExists(targetPath) || !CreateSiblingTempFile(targetPath, file, tempPath)) {
         result->error = true;
         result->errorText = wxString::Format(_("The file \"%s\" cannot be created."), path);

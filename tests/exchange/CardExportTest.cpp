@@ -6,6 +6,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -307,6 +309,54 @@ TEST_F(ExportTest, ReplacedFileKeepsItsPermissionsAndLinksStayLinks) {
     std::vector<wxString> files = OtherFiles();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<wxString>{"export.txt", "real.txt"}));
+}
+
+// The folder would let the export put a new file in place of the old one,
+// but the old file is not the user's to write: it stays as it is. As root
+// (where every file is writable) the check runs as an ordinary user.
+TEST_F(ExportTest, FileTheUserMayNotWriteIsNotReplaced) {
+    char pattern[] = "/tmp/dorvane-readonly-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const std::string locked = folder + "/locked.txt";
+    test::WriteBytes(locked, "old contents");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+
+    // 0: refused with a message and the file untouched; 1: replaced; 2: set-up failed.
+    auto exportOverLockedFile = [&]() -> int {
+        CardDatabase store;
+        if (store.Open(wxString::FromUTF8(folder + "/cards.db")) != 0 || store.CategoryInsert("Default") != 0)
+            return 2;
+        FlashCard card;
+        card.Front = "f";
+        card.Back = "b";
+        GenerateCardId(card.CardId);
+        if (store.InsertFlashCard(card) != 0) return 2;
+        ExportResult r;
+        const int status = ExportToFile(wxString::FromUTF8(locked), kEncodingUtf8, &store, false, false, '\t', &r);
+        if (status == 0 || !r.error || r.errorText.empty()) return 1;
+        return test::ReadBytes(locked) == "old contents" ? 0 : 1;
+    };
+    int outcome;
+    if (geteuid() != 0) {
+        outcome = exportOverLockedFile();
+    } else {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            _exit(exportOverLockedFile());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        outcome = WEXITSTATUS(status);
+    }
+    EXPECT_EQ(outcome, 0) << (outcome == 1 ? "the locked file was replaced" : "set-up failed");
+    EXPECT_EQ(test::ReadBytes(locked), "old contents");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(ExportTest, FailedReadLeavesNoFileAndTheOldTargetUntouched) {
