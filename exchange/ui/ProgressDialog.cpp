@@ -101,4 +101,17 @@ void ProgressDialog::OnClose(wxCloseEvent&) {
     CancelTask();
 }
 
+int RunProgressDialog(wxWindow* parent, const wxString& title, ProgressTask& task) {
+    auto* dialog = new ProgressDialog(parent, 10030, _("Progress"));
+    dialog->SetTitle(title);
+    dialog->SetTask(&task);
+    const int shown = dialog->ShowModal();
+    dialog->Destroy();
+    // The dialog waits for the worker on both of its ways out; should it have
+    // ended any other way, the worker is stopped rather than waited for.
+    if (!task.IsDone()) task.Cancel();
+    task.WaitForEnd();
+    return shown;
+}
+
 }  // namespace dorvane

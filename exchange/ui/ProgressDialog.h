@@ -53,4 +53,9 @@ private:
     ProgressTask* mTask = nullptr;
 };
 
+// Shows a modal progress dialog titled title over an already started task
+// and returns once the task's thread has ended: wxID_OK when the task
+// finished, wxID_CANCEL when the user cancelled.
+int RunProgressDialog(wxWindow* parent, const wxString& title, ProgressTask& task);
+
 }  // namespace dorvane

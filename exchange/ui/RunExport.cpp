@@ -13,17 +13,7 @@ int RunExport(wxWindow* parent, const wxString& path, int encoding, CardDatabase
     ExportThread thread(path, encoding, database, includeScheduling, delimited, delimiter);
     // A thread that cannot start ends the export as failed at once.
     thread.Start();
-    auto* dialog = new ProgressDialog(parent, 10030, _("Progress"), wxDefaultPosition,
-                                      wxSize(400, 300),
-                                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    dialog->SetTitle("Exporting...");
-    dialog->SetTask(&thread);
-    const int shown = dialog->ShowModal();
-    dialog->Destroy();
-    // The dialog waits for the worker on both of its ways out; should it have
-    // ended any other way, the worker is stopped rather than waited for.
-    if (!thread.IsDone()) thread.Cancel();
-    thread.WaitForEnd();
+    const int shown = RunProgressDialog(parent, "Exporting...", thread);
 
     const ExportResult& result = thread.GetResult();
     if (shown == wxID_CANCEL || result.cancel) return kExportCancelled;

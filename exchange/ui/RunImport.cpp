@@ -20,17 +20,7 @@ int RunImport(wxWindow* parent, const wxString& fileName, CardDatabase* database
     // at its first poll and the failure is shown below.
     thread.Start();
 
-    auto* dialog = new ProgressDialog(parent, 10030, _("Progress"), wxDefaultPosition,
-                                      wxSize(400, 300),
-                                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    dialog->SetTitle("Importing...");
-    dialog->SetTask(&thread);
-    const int shown = dialog->ShowModal();
-    dialog->Destroy();
-    // The dialog waits for the worker on both of its ways out; should it have
-    // ended any other way, the worker is stopped rather than waited for.
-    if (!thread.IsDone()) thread.Cancel();
-    thread.WaitForEnd();
+    const int shown = RunProgressDialog(parent, "Importing...", thread);
 
     const ImportJob& job = thread.GetJob();
     const int status = job.GetStatus();
