@@ -62,12 +62,6 @@ FlashCard FullCard() {
     return card;
 }
 
-std::vector<wxString> Fronts(const FlashCardList& list) {
-    std::vector<wxString> out;
-    for (const FlashCard& c : list) out.push_back(c.Front);
-    return out;
-}
-
 std::vector<wxString> FrontsOfCursor(std::unique_ptr<Statement> cursor, const char* label) {
     std::vector<wxString> out;
     EXPECT_TRUE(cursor);

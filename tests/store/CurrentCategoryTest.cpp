@@ -69,13 +69,17 @@ TEST_F(CurrentCategoryTest, ResolvesAlongTheFallbacks) {
         ASSERT_EQ(db.ExecuteSql("DELETE FROM Categories"), 0);
         for (const char* category : c.categories) ASSERT_EQ(db.CategoryInsert(category), 0);
         ForgetCurrent();
-        if (c.stored) ASSERT_TRUE(WriteConfigString("CurrentCategory", c.stored));
+        if (c.stored) {
+            ASSERT_TRUE(WriteConfigString("CurrentCategory", c.stored));
+        }
         EXPECT_TRUE(LoadCurrentCategoryName(db) == c.expected) << LoadCurrentCategoryName(db);
         EXPECT_EQ(LoadCurrentCategoryId(db), IdOf(c.expected));
         // The value is left as it was.
         wxString value;
         EXPECT_EQ(Stored(&value), c.stored != nullptr);
-        if (c.stored) EXPECT_TRUE(value == c.stored);
+        if (c.stored) {
+            EXPECT_TRUE(value == c.stored);
+        }
     }
 }
 

@@ -320,8 +320,9 @@ void ExpectControlsLaidOut(wxWindow* dialog, const char* name) {
         placed.push_back(r);
     }
     EXPECT_GE(placed.size(), 2u) << name;
-    if (const char* keep = std::getenv("DORVANE_SHOT_DIR"))
+    if (const char* keep = std::getenv("DORVANE_SHOT_DIR")) {
         EXPECT_TRUE(test::SaveScreenshot(dialog, wxString::FromUTF8(keep) + "/" + name + ".png"));
+    }
     dialog->Hide();
 }
 
