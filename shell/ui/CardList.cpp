@@ -1,0 +1,184 @@
+#include "shell/ui/CardList.h"
+
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include "store/CardDatabase.h"
+#include "store/ConfigStore.h"
+#include "store/CurrentCategory.h"
+#include "store/ui/WindowGeometry.h"
+
+namespace dorvane {
+
+wxIMPLEMENT_DYNAMIC_CLASS(CardListCtrl, wxListCtrl);
+
+wxString CardListCtrl::OnGetItemText(long item, long column) const {
+    CardList* owner = wxDynamicCast(GetParent(), CardList);
+    return owner ? owner->GetItemText(item, column) : wxString();
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(CardList, wxPanel);
+
+wxBEGIN_EVENT_TABLE(CardList, wxPanel)
+    EVT_LIST_KEY_DOWN(CardList::kListId, CardList::OnListKeyDown)
+    EVT_LIST_COL_CLICK(CardList::kListId, CardList::OnColumnClick)
+wxEND_EVENT_TABLE()
+
+CardList::CardList() {
+    Init();
+}
+
+CardList::CardList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    Create(parent, id, pos, size, style);
+}
+
+CardList::~CardList() {
+    if (mDatabase) mDatabase->RemoveObserver(&mObserver);
+    if (mList) SaveListColumnWidths(kAppName, mColumnsKey, mList);
+}
+
+void CardList::Init() {
+    mList = nullptr;
+    mDatabase = nullptr;
+    mQuery = CardListQuery();
+    mCache.Clear();
+    mRows.clear();
+    mColumnsKey.clear();
+}
+
+bool CardList::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    Init();
+    if (!wxPanel::Create(parent, id, pos, size, style)) return false;
+    CreateControls();
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    mColumnsKey = CardListColumnsKey(parent ? wxString(parent->GetClassInfo()->GetClassName()) : wxString());
+    RestoreListColumnWidths(kAppName, mColumnsKey, mList);
+    return true;
+}
+
+void CardList::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    mList = new CardListCtrl(this, kListId, wxDefaultPosition, wxSize(100, 100), wxLC_REPORT | wxLC_VIRTUAL);
+    top->Add(mList, 1, wxGROW | wxALL, 5);
+    mList->InsertColumn(0, "#", wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
+    mList->InsertColumn(1, "Front", wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
+    mList->InsertColumn(2, "Back", wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
+}
+
+void CardList::SetDatabase(CardDatabase* database) {
+    if (database == mDatabase) return;
+    if (mDatabase) mDatabase->RemoveObserver(&mObserver);
+    mDatabase = database;
+    if (mDatabase) {
+        mDatabase->AddObserver(&mObserver);
+        mQuery.categoryId = LoadCurrentCategoryId(*mDatabase);
+    }
+    Reload();
+}
+
+void CardList::SetCategoryMode(bool on) {
+    if (on == mQuery.categoryMode) return;
+    mQuery.categoryMode = on;
+    Reload();
+}
+
+void CardList::SetSearchText(const wxString& text) {
+    if (text == mQuery.searchText) return;
+    mQuery.searchText = text;
+    Reload();
+}
+
+void CardList::OnDatabaseChanged(ObserverRegistry* registry) {
+    if (!mDatabase || registry != static_cast<ObserverRegistry*>(mDatabase)) return;
+    mQuery.categoryId = LoadCurrentCategoryId(*mDatabase);
+    Reload();
+}
+
+void CardList::Reload() {
+    mCache.Clear();
+    ReadCardListRows(mDatabase, mQuery, mRows);
+    if (!mList) return;
+    mList->SetItemCount(static_cast<long>(mRows.size()));
+    mList->Refresh(true);
+}
+
+const FlashCard* CardList::GetCachedCard(long row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= mRows.size()) return nullptr;
+    return mCache.Get(mDatabase, row, mRows[static_cast<std::size_t>(row)], mList->GetTopItem(),
+                      mList->GetCountPerPage());
+}
+
+wxString CardList::GetItemText(long row, long column) {
+    const FlashCard* card = GetCachedCard(row);
+    return card ? CardCellText(*card, static_cast<int>(column)) : UnreadableCardText();
+}
+
+long CardList::FirstFocusedSelectedRow() const {
+    if (!mList) return -1;
+    const long focused = mList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focused < 0 || !mList->GetItemState(focused, wxLIST_STATE_SELECTED)) return -1;
+    return focused;
+}
+
+bool CardList::HasFocusedSelectedRow() const {
+    return FirstFocusedSelectedRow() >= 0;
+}
+
+bool CardList::HasSelectedRow() const {
+    return mList && mList->GetSelectedItemCount() > 0;
+}
+
+void CardList::DeleteSelectedCards() {
+    long row = mList ? mList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+    if (row < 0 || !mDatabase) return;
+    wxMessageDialog question(this, "Do you really want to delete the selected card(s)?", "Delete Card(s)",
+                             wxOK | wxCANCEL | wxICON_EXCLAMATION);
+    if (question.ShowModal() != wxID_OK) return;
+    {
+        // One commit for the whole selection instead of one per card, which
+        // would take minutes for a large one.
+        CardDatabase::Transaction transaction(*mDatabase);
+        for (; row >= 0; row = mList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+            mDatabase->CardDeleteByRowId(mRows[static_cast<std::size_t>(row)]);
+            mList->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
+        if (transaction.IsActive()) transaction.Commit();
+    }
+    mDatabase->NotifyObservers();
+}
+
+void CardList::OnListKeyDown(wxListEvent& event) {
+    if (event.GetKeyCode() == WXK_DELETE) {
+        DeleteSelectedCards();
+    } else {
+        event.Skip();
+    }
+}
+
+void CardList::OnColumnClick(wxListEvent& event) {
+    const int column = event.GetColumn();
+    if (CardListSortText(column).empty()) return;  // a click beside the columns
+    KeptSelection kept;
+    for (long row = -1; (row = mList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) >= 0;)
+        kept.AddSelected(mRows[static_cast<std::size_t>(row)]);
+    const long focused = mList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focused >= 0) kept.SetFocused(mRows[static_cast<std::size_t>(focused)]);
+    // Cleared at once rather than row by row: the same result, without a
+    // refresh per selected row.
+    mList->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+
+    mQuery.sortColumn = column;
+    Reload();
+    if (kept.IsEmpty()) return;
+
+    const KeptSelection::Placement placement = kept.Place(mRows);
+    for (long row : placement.selectedRows) mList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (placement.focusedRow >= 0) {
+        mList->SetItemState(placement.focusedRow, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        mList->EnsureVisible(placement.focusedRow);
+    }
+}
+
+}  // namespace dorvane

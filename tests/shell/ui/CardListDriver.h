@@ -1,0 +1,111 @@
+#pragma once
+// Drives a card list the way a user does: real mouse clicks on headers and
+// rows and real key presses through the X server, then waits until the
+// toolkit has handled them.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include "shell/ui/CardList.h"
+#include "store/CardDatabase.h"
+#include "support/GuiTest.h"
+
+namespace dorvane::test {
+
+// Handles events until the condition holds or about two seconds have gone.
+inline bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+        PumpEvents();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// Lets the X server deliver what was sent and the toolkit handle it.
+inline void Settle() {
+    for (int i = 0; i < 10; ++i) {
+        PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+inline void ClickAt(const wxPoint& screen, bool control = false) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    Settle();
+    if (control) sim.KeyDown(WXK_CONTROL);
+    sim.MouseClick();
+    if (control) sim.KeyUp(WXK_CONTROL);
+    Settle();
+}
+
+inline void DoubleClickAt(const wxPoint& screen) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    Settle();
+    sim.MouseDblClick();
+    Settle();
+}
+
+inline void PressKey(int key) {
+    wxUIActionSimulator sim;
+    sim.Char(key);
+    Settle();
+}
+
+// The screen point in the middle of a column's header.
+inline wxPoint HeaderPoint(wxListCtrl* list, int column) {
+    int x = 0;
+    for (int c = 0; c < column; ++c) x += list->GetColumnWidth(c);
+    wxRect first;
+    list->GetItemRect(list->GetTopItem(), first);
+    // The header sits above the first row.
+    return list->ClientToScreen(wxPoint(x + list->GetColumnWidth(column) / 2, first.y / 2));
+}
+
+// The screen point in the middle of a row's first cell; the row is
+// scrolled into view first.
+inline wxPoint RowPoint(wxListCtrl* list, long row) {
+    list->EnsureVisible(row);
+    Settle();
+    wxRect rect;
+    list->GetItemRect(row, rect);
+    return list->ClientToScreen(wxPoint(rect.x + list->GetColumnWidth(0) / 2, rect.y + rect.height / 2));
+}
+
+// Clicks the rows: the first plainly, the others with Control held, so the
+// last one clicked is focused.
+inline void SelectRows(wxListCtrl* list, const std::vector<long>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) ClickAt(RowPoint(list, rows[i]), i > 0);
+}
+
+inline std::vector<long> SelectedRows(wxListCtrl* list) {
+    std::vector<long> rows;
+    for (long row = -1; (row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) >= 0;)
+        rows.push_back(row);
+    return rows;
+}
+
+inline long FocusedRow(wxListCtrl* list) {
+    return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+}
+
+// Counts the notifications of a database while it lives.
+class CountingObserver : public Observer {
+public:
+    explicit CountingObserver(CardDatabase& database) : mDatabase(database) { mDatabase.AddObserver(this); }
+    ~CountingObserver() override { mDatabase.RemoveObserver(this); }
+    void OnNotify(ObserverRegistry*) override { ++count; }
+    int count = 0;
+
+private:
+    CardDatabase& mDatabase;
+};
+
+}  // namespace dorvane::test
