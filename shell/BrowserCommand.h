@@ -1,0 +1,28 @@
+#pragma once
+// The command lines that open a URL in the user's browser, as argument
+// vectors: nothing here goes through a shell, and the URL is always exactly
+// one argument whatever it holds.
+#include <vector>
+
+#include <wx/string.h>
+
+namespace dorvane {
+
+using CommandLineWords = std::vector<wxString>;
+
+// One browser command with the URL put in: the command is cut into words at
+// blanks and tabs; every "%s" in a word becomes the URL and "%%" a "%"; when
+// no word held "%s" the URL is added as the last word. An empty command
+// gives no words.
+CommandLineWords CommandWithUrl(const wxString& command, const wxString& url);
+
+// The commands to try in order: each entry of browserVariable (the value of
+// $BROWSER, entries separated by ":") that is not empty, else "xdg-open".
+std::vector<CommandLineWords> BrowserCommands(const wxString& url, const wxString& browserVariable);
+
+// Where a program of that name is run from: a name holding "/" as it
+// stands, any other looked up in the folders of pathVariable. Empty when it
+// is no executable file.
+wxString FindExecutable(const wxString& program, const wxString& pathVariable);
+
+}  // namespace dorvane

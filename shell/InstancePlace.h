@@ -1,0 +1,27 @@
+#pragma once
+// The names by which one running instance of the program is found by the
+// next start of the same user: the instance name, the private folder that
+// holds its lock file and its IPC socket, and the socket's path.
+#include <wx/string.h>
+
+namespace dorvane {
+
+// "vendor-application-user".
+wxString InstanceNameFor(const wxString& vendor, const wxString& application, const wxString& user);
+// Of "Tarnwick", "Dorvane" and the login name.
+wxString InstanceName();
+
+// $XDG_RUNTIME_DIR when it names an absolute folder; otherwise a folder of
+// our own below $TMPDIR (or /tmp), "dorvane-<uid>", made with mode 0700 and
+// used only while it is a real folder owned by this user that nobody else
+// may enter. Empty when no such folder can be had.
+wxString RuntimeDir();
+// The same below the given temporary folder (for the fallback alone).
+wxString PrivateRuntimeDirBelow(const wxString& tempDir);
+
+// The IPC service: a Unix socket at runtimeDir/instanceName.ipc. The toolkit
+// takes a service name holding "/" as the path of a Unix socket (and any
+// other as a TCP port), so the path must be absolute.
+wxString IpcServiceName(const wxString& runtimeDir, const wxString& instanceName);
+
+}  // namespace dorvane
