@@ -1,20 +1,15 @@
-// Program entry. The main window comes with the application shell; until
-// then the program starts, says so and stops.
-#include <cstdio>
-
+// Program entry: the toolkit runs the application; a start-up that ended on
+// purpose (an option done, help shown, another instance running) leaves the
+// exit status it chose instead of the toolkit's failure.
 #include <wx/app.h>
 
-#include "store/ConfigStore.h"
+#include "shell/CommandLine.h"
+#include "shell/ui/DorvaneApp.h"
 
-class DorvaneApp : public wxApp {
-public:
-    bool OnInit() override {
-        SetVendorName(dorvane::kVendorName);
-        SetAppName(dorvane::kAppName);
-        std::fputs("Dorvane: the main window is not part of this build yet.\n", stdout);
-        return true;
-    }
-    int OnRun() override { return 0; }
-};
+wxIMPLEMENT_APP_NO_MAIN(dorvane::DorvaneApp);
 
-wxIMPLEMENT_APP(DorvaneApp);
+int main(int argc, char** argv) {
+    const int result = wxEntry(argc, argv);
+    int status = 0;
+    return dorvane::GetStartExitStatus(status) ? status : result;
+}

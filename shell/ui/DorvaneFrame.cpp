@@ -1,0 +1,302 @@
+#include "shell/ui/DorvaneFrame.h"
+
+#include <wx/button.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include "shell/ui/OpenDatabase.h"
+#include "store/CardDatabase.h"
+#include "store/ConfigStore.h"
+#include "store/CurrentCategory.h"
+#include "store/ui/ColourText.h"
+#include "store/ui/WindowGeometry.h"
+
+namespace dorvane {
+
+wxIMPLEMENT_DYNAMIC_CLASS(DorvaneFrame, wxFrame);
+
+wxBEGIN_EVENT_TABLE(DorvaneFrame, wxFrame)
+    EVT_CLOSE(DorvaneFrame::OnClose)
+    EVT_BUTTON(DorvaneFrame::kIdViewButton, DorvaneFrame::OnViewSwitch)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const char kGeometryKey[] = "DorvaneFramePosition";
+const char kTestMenuTitle[] = "Test";
+
+// One row of the menu bar: a new menu starts where title is set; a
+// separator has id 0; a submenu holds the radio rows that follow it with
+// inSubmenu set.
+struct MenuRow {
+    const char* title;
+    const char* label;
+    wxItemKind kind;
+    int id;
+    const char* bitmap;
+    const char* help;
+    bool inSubmenu;
+};
+
+constexpr wxItemKind kSubmenu = wxITEM_MAX;
+
+const MenuRow kMenuRows[] = {
+    {"&Card", "&New\tCtrl+N", wxITEM_NORMAL, DorvaneFrame::kIdNewCard, "icons/oo/new-card-16.png", "", false},
+    {nullptr, "&Edit...\tCtrl+E", wxITEM_NORMAL, DorvaneFrame::kIdEditCard, "icons/oo/edit-card-16.png", "", false},
+    {nullptr, "&Delete\tDelete", wxITEM_NORMAL, DorvaneFrame::kIdDeleteCard, "icons/oo/stock_delete-16.png", "",
+     false},
+    {nullptr, "", wxITEM_SEPARATOR, 0, nullptr, "", false},
+    {nullptr, "E&xit\tAlt+F4", wxITEM_NORMAL, DorvaneFrame::kIdExit, nullptr, "", false},
+    {nullptr, "History...", wxITEM_NORMAL, DorvaneFrame::kIdHistory, nullptr, "", false},
+    {"&Tools", "&Find Card...\tCtrl+F", wxITEM_NORMAL, DorvaneFrame::kIdFindCard, "icons/nuvola/viewmag.png", "",
+     false},
+    {nullptr, "Learning &Progress...\tCtrl+P", wxITEM_NORMAL, DorvaneFrame::kIdLearningProgress,
+     "icons/oo/stock_graphics-align-left-16.png", "", false},
+    {nullptr, "", wxITEM_SEPARATOR, 0, nullptr, "", false},
+    {nullptr, "&Import...\tCtrl+I", wxITEM_NORMAL, DorvaneFrame::kIdImport, "icons/oo/import-16.png", "", false},
+    {nullptr, "&Export...", wxITEM_NORMAL, DorvaneFrame::kIdExport, "icons/oo/export-16.png", "", false},
+    {"&Options", "&Font...", wxITEM_NORMAL, DorvaneFrame::kIdFont, "icons/nuvola/font.png", "", false},
+    {nullptr, "&Front Color...", wxITEM_NORMAL, DorvaneFrame::kIdFrontColor, "icons/nuvola/colors.png", "", false},
+    {nullptr, "&Back Color...", wxITEM_NORMAL, DorvaneFrame::kIdBackColor, "icons/nuvola/colors.png", "", false},
+    {nullptr, "&Introduction...", wxITEM_NORMAL, DorvaneFrame::kIdIntroduction, nullptr, "", false},
+    {nullptr, "", wxITEM_SEPARATOR, 0, nullptr, "", false},
+    {nullptr, "Study Back->Front (&Reverse)", wxITEM_CHECK, DorvaneFrame::kIdReverseStudy, nullptr,
+     "Use this option to review cards from back to front", false},
+    {nullptr, "&Edit Advanced Card Properties", wxITEM_CHECK, DorvaneFrame::kIdAdvancedCardProperties, nullptr, "",
+     false},
+    {nullptr, "", wxITEM_SEPARATOR, 0, nullptr, "", false},
+    {nullptr, "&Scoring", kSubmenu, DorvaneFrame::kIdScoring, nullptr, "", false},
+    {nullptr, "&List", wxITEM_RADIO, DorvaneFrame::kIdScoringList, nullptr, "", true},
+    {nullptr, "&Drop Down", wxITEM_RADIO, DorvaneFrame::kIdScoringDropDown, nullptr, "", true},
+    {nullptr, "&Quick", wxITEM_RADIO, DorvaneFrame::kIdScoringQuick, nullptr, "", true},
+    {nullptr, "", wxITEM_SEPARATOR, 0, nullptr, "", false},
+    {nullptr, "Categories", wxITEM_NORMAL, DorvaneFrame::kIdCategories, nullptr, "", false},
+    {"&Help", "&Quick Help...", wxITEM_NORMAL, DorvaneFrame::kIdQuickHelp, "icons/oo/stock_help-agent-16.png", "",
+     false},
+    {nullptr, "&User Guide...", wxITEM_NORMAL, DorvaneFrame::kIdUserGuide, "icons/oo/stock_help-book-16.png", "",
+     false},
+    {nullptr, "", wxITEM_SEPARATOR, 0, nullptr, "", false},
+    {nullptr, "&Disclaimer...", wxITEM_NORMAL, DorvaneFrame::kIdDisclaimer, nullptr, "", false},
+    {nullptr, "&About...", wxITEM_NORMAL, DorvaneFrame::kIdAbout, nullptr, "", false},
+    {kTestMenuTitle, "Delete All Cards...", wxITEM_NORMAL, DorvaneFrame::kIdDeleteAllCards, nullptr, "", false},
+};
+
+const char* const kMenuBitmapFiles[] = {
+    "icons/oo/new-card-16.png",       "icons/oo/edit-card-16.png",
+    "icons/oo/stock_delete-16.png",   "icons/nuvola/viewmag.png",
+    "icons/oo/stock_graphics-align-left-16.png",
+    "icons/oo/import-16.png",         "icons/oo/export-16.png",
+    "icons/nuvola/font.png",          "icons/nuvola/colors.png",
+    "icons/oo/stock_help-agent-16.png", "icons/oo/stock_help-book-16.png",
+};
+
+// A row whose title is not translated: the test menu is found by it.
+wxString MenuTitle(const char* title) { return title == kTestMenuTitle ? wxString(title) : wxGetTranslation(title); }
+
+wxMenuBar* BuildMenuBar() {
+    auto* bar = new wxMenuBar;
+    wxMenu* menu = nullptr;
+    wxMenu* submenu = nullptr;
+    const MenuRow* menuRow = nullptr;
+    auto finishMenu = [&] {
+        if (menu) bar->Append(menu, MenuTitle(menuRow->title));
+    };
+    for (const MenuRow& row : kMenuRows) {
+        if (row.title) {
+            finishMenu();
+            menu = new wxMenu;
+            menuRow = &row;
+        }
+        wxMenu* into = row.inSubmenu ? submenu : menu;
+        if (row.kind == wxITEM_SEPARATOR) {
+            into->AppendSeparator();
+        } else if (row.kind == kSubmenu) {
+            submenu = new wxMenu;
+            into->Append(row.id, _(row.label), submenu);
+        } else if (row.bitmap) {
+            auto* item = new wxMenuItem(into, row.id, _(row.label), row.help, row.kind);
+            item->SetBitmap(DorvaneFrame::LoadMenuBitmap(row.bitmap));
+            into->Append(item);
+        } else {
+            into->Append(row.id, _(row.label), row.help, row.kind);
+        }
+    }
+    finishMenu();
+    return bar;
+}
+
+}  // namespace
+
+DorvaneFrame::DorvaneFrame() = default;
+
+DorvaneFrame::DorvaneFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                           const wxSize& size, long style) {
+    InitFrame(parent, id, title, pos, size, style);
+}
+
+DorvaneFrame::~DorvaneFrame() {
+    if (mDatabase) {
+        mDatabase->RemoveObserver(&mCategoryObserver);
+    }
+    mStudyTimer.Stop();
+    mDatabase.reset();
+}
+
+bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                             const wxSize& size, long style) {
+    mTopRowSizer = nullptr;
+    mViewButton = nullptr;
+    mCategoryCaption = nullptr;
+    mCardList = nullptr;
+    mStudyView = nullptr;
+    wxFrame::Create(parent, id, title, pos, size, style);
+    BuildFrameLayout();
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+
+    mDatabase = OpenDatabase();
+    if (!mDatabase) return false;
+    mDatabase->AddObserver(&mCategoryObserver);
+
+    mStudyFont = wxFont(36, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    mFrontColour = wxColour(0, 0, 255);
+    mBackColour = wxColour(0, 128, 0);
+    ApplyStoredSettings();
+    mDatabase->NotifyObservers();
+    RemoveTestItems();
+
+    mStudyTimer.SetOwner(this, kStudyTimerId);
+    mStudyTimer.Start(kStudyTimerMilliseconds);
+    RestoreWindowGeometry(kAppName, kGeometryKey, this);
+    Layout();
+    return true;
+}
+
+void DorvaneFrame::ApplyStoredSettings() {
+    std::unique_ptr<wxConfigBase> config = OpenConfig();
+    wxString text;
+    if (config->Read("Font", &text)) {
+        wxFont stored = mStudyFont;
+        if (stored.SetNativeFontInfo(text) && stored.IsOk()) mStudyFont = stored;
+    }
+    if (config->Read("Front Font Color", &text)) ParseColour(text, mFrontColour);
+    if (config->Read("Back Font Color", &text)) ParseColour(text, mBackColour);
+    mScoringStyle = config->Read("Scoring", "list");
+    config->Read("EarlyIntroduction", &mIntroduceDuringReview, false);
+    config->Read("EarlyIntroductionInterval", &mIntroductionThreshold, 180);
+    mReverse = false;
+    config->Read("Swap", &mReverse, false);
+}
+
+void DorvaneFrame::RemoveTestItems() {
+    wxMenuBar* bar = GetMenuBar();
+    const int test = bar->FindMenu(kTestMenuTitle);
+    if (test != wxNOT_FOUND) delete bar->Remove(test);
+    wxMenu* menu = nullptr;
+    if (wxMenuItem* history = bar->FindItem(kIdHistory, &menu)) delete menu->Remove(history);
+}
+
+void DorvaneFrame::BuildFrameLayout() {
+    SetFont(GetDefaultUiFont());
+    SetIcons(LoadFrameIcons("icons/oo", "stock_new-labels*"));
+    SetMenuBar(BuildMenuBar());
+
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(mainSizer);
+    mTopRowSizer = new wxBoxSizer(wxHORIZONTAL);
+    mainSizer->Add(mTopRowSizer, 0, wxEXPAND, 5);
+
+    auto* newCard = new wxButton(this, kIdNewCardButton, _("New Card"));
+    mTopRowSizer->Add(newCard, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    mViewButton = new wxButton(this, kIdViewButton, wxEmptyString);
+    mTopRowSizer->Add(mViewButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
+    mCategoryCaption = new wxStaticText(this, wxID_STATIC, _("Category"));
+    mTopRowSizer->Add(mCategoryCaption, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
+
+    mainSizer->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+                   wxEXPAND, 5);
+    mCardList = new wxPanel(this, kIdCardList, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    mainSizer->Add(mCardList, 1, wxEXPAND, 5);
+    mStudyView = new wxPanel(this, kIdStudyView, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    mainSizer->Add(mStudyView, 1, wxEXPAND, 5);
+
+    mStudyViewShown = false;
+    mainSizer->Show(mStudyView, false);
+    mainSizer->Show(mCardList, true);
+    mViewButton->SetLabel("Study");
+    mCardList->SetFocus();
+}
+
+void DorvaneFrame::ShowStudyView(bool show) {
+    if (mStudyViewShown == show) return;
+    mStudyViewShown = show;
+    wxSizer* sizer = GetSizer();
+    sizer->Show(mStudyView, show);
+    sizer->Show(mCardList, !show);
+    if (show) {
+        mViewButton->SetLabel("List View");
+        mStudyView->SetFocusIgnoringChildren();
+        mStudyView->Layout();
+    } else {
+        mViewButton->SetLabel("Study");
+        mCardList->SetFocus();
+    }
+    sizer->SetSizeHints(this);
+    Layout();
+}
+
+void DorvaneFrame::UpdateCategoryLabel(ObserverRegistry* registry) {
+    if (!mDatabase || registry != mDatabase.get()) return;
+    CategoryList categories;
+    mDatabase->ReadAllCategories(categories);
+    if (categories.size() < 2) {
+        mCategoryCaption->SetLabel(wxEmptyString);
+    } else {
+        mCategoryCaption->SetLabel("Category: " + LoadCurrentCategoryName(*mDatabase));
+    }
+}
+
+wxIconBundle DorvaneFrame::LoadFrameIcons(const wxString& directory, const wxString& pattern) {
+    wxIconBundle icons;
+    if (!wxDirExists(directory)) return icons;
+    wxLogNull quiet;
+    wxArrayString files;
+    wxDir::GetAllFiles(directory, &files, pattern, wxDIR_DEFAULT);
+    for (const wxString& file : files) {
+        wxBitmap bitmap;
+        if (!bitmap.LoadFile(file, wxBITMAP_TYPE_PNG) || !bitmap.IsOk()) continue;
+        wxIcon icon;
+        icon.CopyFromBitmap(bitmap);
+        icons.AddIcon(icon);
+    }
+    return icons;
+}
+
+wxBitmap DorvaneFrame::LoadMenuBitmap(const wxString& name) {
+    for (const char* file : kMenuBitmapFiles) {
+        if (name == file) {
+            wxLogNull quiet;
+            return wxBitmap(name, wxBITMAP_TYPE_PNG);
+        }
+    }
+    return wxNullBitmap;
+}
+
+void DorvaneFrame::OnViewSwitch(wxCommandEvent&) { ShowStudyView(!mStudyViewShown); }
+
+void DorvaneFrame::OnClose(wxCloseEvent& event) {
+    SaveWindowGeometry(kAppName, kGeometryKey, this);
+    event.Skip();
+}
+
+}  // namespace dorvane
