@@ -225,9 +225,9 @@ void DorvaneFrame::BuildFrameLayout() {
 
     mainSizer->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
                    wxEXPAND, 5);
-    mCardList = new wxPanel(this, kIdCardList, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    mCardList = new wxPanel(this, kIdCardList, wxDefaultPosition, wxSize(480, 320), wxTAB_TRAVERSAL | wxNO_BORDER);
     mainSizer->Add(mCardList, 1, wxEXPAND, 5);
-    mStudyView = new wxPanel(this, kIdStudyView, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    mStudyView = new wxPanel(this, kIdStudyView, wxDefaultPosition, wxSize(480, 320), wxTAB_TRAVERSAL | wxNO_BORDER);
     mainSizer->Add(mStudyView, 1, wxEXPAND, 5);
 
     mStudyViewShown = false;
