@@ -12,6 +12,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include "shell/ui/CardList.h"
 #include "shell/ui/OpenDatabase.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
@@ -143,6 +144,7 @@ DorvaneFrame::DorvaneFrame(wxWindow* parent, wxWindowID id, const wxString& titl
 }
 
 DorvaneFrame::~DorvaneFrame() {
+    if (mCardList) mCardList->SetDatabase(nullptr);
     if (mDatabase) {
         mDatabase->RemoveObserver(&mCategoryObserver);
     }
@@ -194,6 +196,7 @@ void DorvaneFrame::ApplyStoredSettings() {
     mScoringStyle = config->Read("Scoring", "list");
     config->Read("EarlyIntroduction", &mIntroduceDuringReview, false);
     config->Read("EarlyIntroductionInterval", &mIntroductionThreshold, 180);
+    mCardList->SetDatabase(mDatabase.get());
     mReverse = false;
     config->Read("Swap", &mReverse, false);
 }
@@ -225,10 +228,12 @@ void DorvaneFrame::BuildFrameLayout() {
 
     mainSizer->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
                    wxEXPAND, 5);
-    mCardList = new wxPanel(this, kIdCardList, wxDefaultPosition, wxSize(480, 320), wxTAB_TRAVERSAL | wxNO_BORDER);
+    mCardList = new CardList(this, kIdCardList, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     mainSizer->Add(mCardList, 1, wxEXPAND, 5);
     mStudyView = new wxPanel(this, kIdStudyView, wxDefaultPosition, wxSize(480, 320), wxTAB_TRAVERSAL | wxNO_BORDER);
     mainSizer->Add(mStudyView, 1, wxEXPAND, 5);
+
+    mCardList->SetCategoryMode(true);
 
     mStudyViewShown = false;
     mainSizer->Show(mStudyView, false);

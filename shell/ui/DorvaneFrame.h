@@ -20,6 +20,7 @@ class wxStaticText;
 namespace dorvane {
 
 class CardDatabase;
+class CardList;
 
 class DorvaneFrame : public wxFrame {
 public:
@@ -93,7 +94,7 @@ public:
     bool IsStudyTimerRunning() const { return mStudyTimer.IsRunning(); }
     wxButton* GetViewButton() const { return mViewButton; }
     wxStaticText* GetCategoryCaption() const { return mCategoryCaption; }
-    wxPanel* GetCardList() const { return mCardList; }
+    CardList* GetCardList() const { return mCardList; }
     wxPanel* GetStudyView() const { return mStudyView; }
 
 private:
@@ -105,7 +106,7 @@ private:
     wxBoxSizer* mTopRowSizer = nullptr;
     wxButton* mViewButton = nullptr;
     wxStaticText* mCategoryCaption = nullptr;
-    wxPanel* mCardList = nullptr;
+    CardList* mCardList = nullptr;
     wxPanel* mStudyView = nullptr;
     std::unique_ptr<CardDatabase> mDatabase;
     wxTimer mStudyTimer;

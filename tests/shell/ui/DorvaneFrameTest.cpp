@@ -11,12 +11,14 @@
 #include <wx/uiaction.h>
 
 #include "shell/DatabasePlace.h"
+#include "shell/ui/CardList.h"
 #include "shell/ui/DorvaneFrame.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "store/ui/ColourText.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
+#include "tests/store/StoreTestSupport.h"
 
 namespace dorvane {
 namespace {
@@ -295,6 +297,38 @@ TEST_F(DorvaneFrameTest, CaptionNamesTheCategoryOnlyWhenThereIsAChoice) {
     EXPECT_EQ(mFrame->GetCategoryCaption()->GetLabel(), "Category: Verbs");
     database->NotifyObservers();
     EXPECT_EQ(mFrame->GetCategoryCaption()->GetLabel(), "Category: Default");
+}
+
+TEST_F(DorvaneFrameTest, ListViewShowsTheCurrentCategoryAndFollowsNotifications) {
+    {
+        wxString error;
+        std::unique_ptr<CardDatabase> setup = OpenDatabaseIn(mDataDir, error);
+        ASSERT_TRUE(setup);
+        ASSERT_EQ(setup->CategoryInsert("Nouns"), 0);
+        ASSERT_EQ(setup->CategoryInsert("Verbs"), 0);
+        CategoryList found;
+        for (const char* name : {"Nouns", "Verbs"}) {
+            ASSERT_EQ(setup->ReadCategoryByName(name, found), 0);
+            for (int i = 0; i < (name[0] == 'N' ? 3 : 2); ++i) {
+                const FlashCard card = test::MakeCard(wxString::Format("%s %d", name, i), "back", found.front().Id, i);
+                ASSERT_EQ(setup->InsertFlashCard(card), 0);
+            }
+        }
+    }
+    WriteConfigString("CurrentCategory", "Verbs");
+    Open();
+    CardList* list = mFrame->GetCardList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->IsCategoryMode());
+    EXPECT_EQ(list->GetDatabase(), mFrame->GetDatabase());
+    EXPECT_EQ(list->GetRowCount(), 2u);
+    EXPECT_EQ(list->GetItemText(0, 1), "Verbs 0");
+    EXPECT_EQ(mFrame->GetCategoryCaption()->GetLabel(), "Category: Verbs");
+
+    WriteConfigString("CurrentCategory", "Nouns");
+    mFrame->GetDatabase()->NotifyObservers();
+    EXPECT_EQ(list->GetRowCount(), 3u);
+    EXPECT_EQ(mFrame->GetCategoryCaption()->GetLabel(), "Category: Nouns");
 }
 
 struct OpenFailure {
