@@ -1,6 +1,9 @@
 #include "shell/ui/CardList.h"
 
+#include <algorithm>
+
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "store/CardDatabase.h"
@@ -22,6 +25,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CardList, wxPanel);
 wxBEGIN_EVENT_TABLE(CardList, wxPanel)
     EVT_LIST_KEY_DOWN(CardList::kListId, CardList::OnListKeyDown)
     EVT_LIST_COL_CLICK(CardList::kListId, CardList::OnColumnClick)
+    EVT_LIST_COL_END_DRAG(CardList::kListId, CardList::OnColumnDragged)
 wxEND_EVENT_TABLE()
 
 CardList::CardList() {
@@ -44,6 +48,7 @@ void CardList::Init() {
     mCache.Clear();
     mRows.clear();
     mColumnsKey.clear();
+    mFitColumns = false;
 }
 
 bool CardList::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
@@ -54,7 +59,28 @@ bool CardList::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     GetSizer()->SetSizeHints(this);
     mColumnsKey = CardListColumnsKey(parent ? wxString(parent->GetClassInfo()->GetClassName()) : wxString());
     RestoreListColumnWidths(kAppName, mColumnsKey, mList);
+    // Columns sized to their short headings would leave the texts cut off
+    // beside an empty band, so a first list shares out its width instead.
+    mFitColumns = ParseIntList(ReadConfigString(mColumnsKey, wxString())).size() !=
+                  static_cast<std::size_t>(kCardListColumnCount);
+    mList->Bind(wxEVT_SIZE, &CardList::OnListSize, this);
     return true;
+}
+
+void CardList::OnListSize(wxSizeEvent& event) {
+    event.Skip();
+    if (!mFitColumns) return;
+    const int number = std::max(mList->GetColumnWidth(0), mList->GetTextExtent("000000").x);
+    const int rest = mList->GetClientSize().x - number - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, mList);
+    if (rest < 2) return;
+    mList->SetColumnWidth(0, number);
+    mList->SetColumnWidth(1, rest / 2);
+    mList->SetColumnWidth(2, rest - rest / 2);
+}
+
+void CardList::OnColumnDragged(wxListEvent& event) {
+    mFitColumns = false;
+    event.Skip();
 }
 
 void CardList::CreateControls() {
@@ -130,9 +156,42 @@ bool CardList::HasSelectedRow() const {
     return mList && mList->GetSelectedItemCount() > 0;
 }
 
+std::vector<long> CardList::SelectedRows() const {
+    std::vector<long> rows;
+    if (!mList) return rows;
+    const std::size_t count = static_cast<std::size_t>(mList->GetSelectedItemCount());
+    rows.reserve(count);
+    // Stops at the last selected row: each step looks a row up in the
+    // toolkit's selection, which is slow for long selections.
+    for (long row = -1; rows.size() < count && (row = mList->GetNextItem(row, wxLIST_NEXT_ALL,
+                                                                            wxLIST_STATE_SELECTED)) >= 0;)
+        rows.push_back(row);
+    return rows;
+}
+
+void CardList::SelectRows(const std::vector<long>& rows) {
+    const std::size_t count = static_cast<std::size_t>(mList->GetItemCount());
+    if (rows.size() * 2 <= count) {
+        for (long row : rows) mList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        return;
+    }
+    // The toolkit keeps the rows whose state differs from a default and
+    // searches them one by one, so most rows are selected by selecting all
+    // and clearing the few others.
+    mList->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < count; ++row) {
+        if (next < rows.size() && static_cast<std::size_t>(rows[next]) == row) {
+            ++next;
+        } else {
+            mList->SetItemState(static_cast<long>(row), 0, wxLIST_STATE_SELECTED);
+        }
+    }
+}
+
 void CardList::DeleteSelectedCards() {
-    long row = mList ? mList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
-    if (row < 0 || !mDatabase) return;
+    const std::vector<long> selected = SelectedRows();
+    if (selected.empty() || !mDatabase) return;
     wxMessageDialog question(this, "Do you really want to delete the selected card(s)?", "Delete Card(s)",
                              wxOK | wxCANCEL | wxICON_EXCLAMATION);
     if (question.ShowModal() != wxID_OK) return;
@@ -140,12 +199,10 @@ void CardList::DeleteSelectedCards() {
         // One commit for the whole selection instead of one per card, which
         // would take minutes for a large one.
         CardDatabase::Transaction transaction(*mDatabase);
-        for (; row >= 0; row = mList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-            mDatabase->CardDeleteByRowId(mRows[static_cast<std::size_t>(row)]);
-            mList->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        }
+        for (long row : selected) mDatabase->CardDeleteByRowId(mRows[static_cast<std::size_t>(row)]);
         if (transaction.IsActive()) transaction.Commit();
     }
+    mList->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     mDatabase->NotifyObservers();
 }
 
@@ -161,8 +218,7 @@ void CardList::OnColumnClick(wxListEvent& event) {
     const int column = event.GetColumn();
     if (CardListSortText(column).empty()) return;  // a click beside the columns
     KeptSelection kept;
-    for (long row = -1; (row = mList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) >= 0;)
-        kept.AddSelected(mRows[static_cast<std::size_t>(row)]);
+    for (long row : SelectedRows()) kept.AddSelected(mRows[static_cast<std::size_t>(row)]);
     const long focused = mList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     if (focused >= 0) kept.SetFocused(mRows[static_cast<std::size_t>(focused)]);
     // Cleared at once rather than row by row: the same result, without a
@@ -174,7 +230,7 @@ void CardList::OnColumnClick(wxListEvent& event) {
     if (kept.IsEmpty()) return;
 
     const KeptSelection::Placement placement = kept.Place(mRows);
-    for (long row : placement.selectedRows) mList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    SelectRows(placement.selectedRows);
     if (placement.focusedRow >= 0) {
         mList->SetItemState(placement.focusedRow, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
         mList->EnsureVisible(placement.focusedRow);

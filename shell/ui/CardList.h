@@ -10,7 +10,8 @@
 // While it has a database it observes it and reloads on every notification
 // from it. Its column widths are kept under its parent window's run-time
 // class name followed by "CardListColumns", so the parent should be the
-// window that owns the list (the main window, the find dialog).
+// window that owns the list (the main window, the find dialog). Until widths
+// are stored, the front and back columns share the list's width.
 #include <cstdint>
 #include <vector>
 
@@ -86,6 +87,7 @@ public:
 
     void OnListKeyDown(wxListEvent& event);
     void OnColumnClick(wxListEvent& event);
+    void OnColumnDragged(wxListEvent& event);
 
 private:
     void Init();
@@ -93,6 +95,10 @@ private:
     void OnDatabaseChanged(ObserverRegistry* registry);
     const FlashCard* GetCachedCard(long row);
     long FirstFocusedSelectedRow() const;
+    // The selected rows, ascending; selects the given ascending rows.
+    std::vector<long> SelectedRows() const;
+    void SelectRows(const std::vector<long>& rows);
+    void OnListSize(wxSizeEvent& event);
 
     CardListCtrl* mList = nullptr;
     CardDatabase* mDatabase = nullptr;
@@ -101,6 +107,9 @@ private:
     std::vector<std::int64_t> mRows;
     ForwardingObserver<CardList> mObserver{this, &CardList::OnDatabaseChanged};
     wxString mColumnsKey;
+    // No widths were stored: the front and back columns share the list's
+    // width until the user drags a column border.
+    bool mFitColumns = false;
 };
 
 }  // namespace dorvane

@@ -2,6 +2,7 @@
 // clicks and key presses: rows and their texts, sorting with the selection
 // kept, delete after the question, observers and column widths.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,41 @@ TEST_F(CardListTest, HeaderClicksSortAscendingAndKeepTheSelection) {
     }
 }
 
+TEST_F(CardListTest, HeaderClickKeepsASelectionOfMostRows) {
+    // Shift+End from the first row selects every row; two Control-clicks
+    // leave all but two.
+    ClickAt(RowPoint(Ctrl(), 0));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_END, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitUntil([&] { return Ctrl()->GetSelectedItemCount() == kCards; }));
+    ClickAt(RowPoint(Ctrl(), 3), true);
+    ClickAt(RowPoint(Ctrl(), 8), true);
+    ASSERT_EQ(Ctrl()->GetSelectedItemCount(), kCards - 2);
+    const wxString left[] = {Cell(3, 1), Cell(8, 1)};
+
+    for (int column : {1, 2, 1}) {
+        ClickHeader(column);
+        ASSERT_EQ(ShownFronts(), FrontsSortedBy(column));
+        EXPECT_EQ(Ctrl()->GetSelectedItemCount(), kCards - 2);
+        for (long row = 0; row < kCards; ++row) {
+            const wxString front = Cell(row, 1);
+            const bool selected = Ctrl()->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+            EXPECT_EQ(selected, front != left[0] && front != left[1]) << front;
+        }
+        EXPECT_EQ(Cell(FocusedRow(Ctrl()), 1), left[1]);
+    }
+
+    // Every row selected, then deleted after the question.
+    ClickAt(RowPoint(Ctrl(), 0));
+    sim.Char(WXK_END, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitUntil([&] { return Ctrl()->GetSelectedItemCount() == kCards; }));
+    ClickHeader(0);
+    EXPECT_EQ(Ctrl()->GetSelectedItemCount(), kCards);
+    wxTEST_DIALOG(PressKey(WXK_DELETE), AnswerDelete(wxID_OK));
+    EXPECT_EQ(CardCount(), 0);
+    EXPECT_EQ(Ctrl()->GetItemCount(), 0);
+}
+
 TEST_F(CardListTest, DeleteKeyDeletesTheSelectedCardsAfterTheQuestion) {
     const struct {
         std::vector<long> rows;
@@ -317,14 +353,28 @@ TEST_F(CardListTest, NotificationsReloadInTheCurrentSortOrder) {
     second.NotifyObservers();
 }
 
-TEST_F(CardListTest, ColumnWidthsAreStoredWhenDestroyedAndReadBack) {
+TEST_F(CardListTest, ColumnWidthsAreSharedOutFirstThenStoredAndReadBack) {
     EXPECT_EQ(list->GetColumnsKey(), "ListHostFrameCardListColumns");
+    // Nothing stored: front and back share what the number column leaves.
+    DestroyFrame();
+    OpenConfig()->DeleteEntry("ListHostFrameCardListColumns");
+    MakeList();
+    const int width = Ctrl()->GetClientSize().x;
+    EXPECT_GE(Ctrl()->GetColumnWidth(0), Ctrl()->GetTextExtent("#").x);
+    EXPECT_LE(std::abs(Ctrl()->GetColumnWidth(1) - Ctrl()->GetColumnWidth(2)), 1);
+    const int sum = Ctrl()->GetColumnWidth(0) + Ctrl()->GetColumnWidth(1) + Ctrl()->GetColumnWidth(2);
+    EXPECT_LE(sum, width);
+    EXPECT_GE(sum, width - 40);
+
     const int widths[] = {57, 143, 171};
     for (int column = 0; column < 3; ++column) Ctrl()->SetColumnWidth(column, widths[column]);
     DestroyFrame();
     EXPECT_EQ(ReadConfigString("ListHostFrameCardListColumns", ""), "57,143,171");
 
+    // Stored widths come back and stay when the window grows.
     MakeList();
+    frame->SetSize(wxSize(700, 500));
+    Settle();
     for (int column = 0; column < 3; ++column) EXPECT_EQ(Ctrl()->GetColumnWidth(column), widths[column]) << column;
 }
 

@@ -1,0 +1,104 @@
+#include "shell/ui/FindCardDialog.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "shell/ui/CardList.h"
+#include "store/ConfigStore.h"
+#include "store/ui/WindowGeometry.h"
+
+namespace dorvane {
+
+namespace {
+const char kGeometryKey[] = "FindCardDialogPosition";
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(FindCardDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(FindCardDialog, wxDialog)
+    EVT_CLOSE(FindCardDialog::OnClose)
+    EVT_TEXT(FindCardDialog::kSearchFieldId, FindCardDialog::OnSearchTextChanged)
+    EVT_TEXT_ENTER(FindCardDialog::kSearchFieldId, FindCardDialog::OnSearch)
+    EVT_BUTTON(FindCardDialog::kSearchButtonId, FindCardDialog::OnSearch)
+    EVT_BUTTON(wxID_CANCEL, FindCardDialog::OnCancel)
+wxEND_EVENT_TABLE()
+
+FindCardDialog::FindCardDialog() = default;
+
+FindCardDialog::FindCardDialog(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                               const wxSize& size, long style) {
+    Create(parent, id, caption, pos, size, style);
+}
+
+FindCardDialog::~FindCardDialog() {
+    // Unregisters the list's observer; the list stores its column widths
+    // when the toolkit destroys it with the dialog.
+    if (mResultList) mResultList->SetDatabase(nullptr);
+}
+
+bool FindCardDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                            const wxSize& size, long style) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
+    if (!wxDialog::Create(parent, id, caption, pos, size, style)) return false;
+    CreateControls();
+    Centre(wxBOTH);
+    RestoreWindowGeometry(kAppName, kGeometryKey, this);
+    return true;
+}
+
+void FindCardDialog::CreateControls() {
+    SetFont(GetDefaultUiFont());
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(row, 0, wxGROW | wxALL, 5);
+    mSearchField = new wxTextCtrl(this, kSearchFieldId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxTE_PROCESS_ENTER);
+    row->Add(mSearchField, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    mSearchButton = new wxButton(this, kSearchButtonId, _("Search"));
+    mSearchButton->Disable();
+    row->Add(mSearchButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
+
+    mResultList = new CardList(this, kResultListId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    top->Add(mResultList, 1, wxGROW | wxALL, 5);
+
+    // Outside every sizer and of no size: it only gives Escape its meaning.
+    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxSize(0, 0));
+    Layout();
+}
+
+void FindCardDialog::SetDatabase(CardDatabase* database) {
+    mDatabase = database;
+    mResultList->SetDatabase(database);
+}
+
+void FindCardDialog::RunSearch() {
+    mResultList->SetSearchText(mSearchField->GetValue());
+}
+
+void FindCardDialog::OnClose(wxCloseEvent& event) {
+    SaveWindowGeometry(kAppName, kGeometryKey, this);
+    event.Skip();
+}
+
+void FindCardDialog::OnSearchTextChanged(wxCommandEvent&) {
+    mSearchButton->Enable(!mSearchField->IsEmpty());
+}
+
+void FindCardDialog::OnSearch(wxCommandEvent&) {
+    RunSearch();
+}
+
+void FindCardDialog::OnCancel(wxCommandEvent&) {
+    if (IsModal()) {
+        EndModal(kCancelCode);
+    } else {
+        SetReturnCode(kCancelCode);
+        Hide();
+    }
+}
+
+}  // namespace dorvane
