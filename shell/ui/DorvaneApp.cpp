@@ -49,12 +49,15 @@ bool DorvaneApp::OnInit() {
 
     wxString splashPath;
     ChooseWorkingDirectory(splashPath);
-    ShowSplash(splashPath);
+    wxWeakRef<wxSplashScreen> splash = ShowSplash(splashPath);
     Yield();
 
     auto* frame = new DorvaneFrame(nullptr, DorvaneFrame::kWindowId, _("Dorvane"));
     mMainWindow = frame;
     frame->Show(true);
+    // Without a window manager to keep it on top, the new window would
+    // cover the splash for the rest of its time.
+    if (splash) splash->Raise();
     frame->CallAfter([] { NoteTestEvent("ready"); });
     return true;
 }
@@ -96,12 +99,12 @@ void DorvaneApp::ChooseWorkingDirectory(wxString& splashPath) {
     splashPath = place.GetFullPath();
 }
 
-void DorvaneApp::ShowSplash(const wxString& splashPath) {
-    if (!wxFileExists(splashPath)) return;
+wxSplashScreen* DorvaneApp::ShowSplash(const wxString& splashPath) {
+    if (!wxFileExists(splashPath)) return nullptr;
     wxBitmap splash;
-    if (!splash.LoadFile(splashPath, wxBITMAP_TYPE_PNG) || !splash.IsOk()) return;
+    if (!splash.LoadFile(splashPath, wxBITMAP_TYPE_PNG) || !splash.IsOk()) return nullptr;
     // It closes and destroys itself when its time is up or it is clicked.
-    new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMilliseconds, nullptr, -1,
+    return new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMilliseconds, nullptr, -1,
                        wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
 }
 

@@ -9,6 +9,8 @@
 #include <wx/snglinst.h>
 #include <wx/weakref.h>
 
+class wxSplashScreen;
+
 namespace dorvane {
 
 class InstanceServer;
@@ -37,7 +39,8 @@ private:
     // window.
     bool HandOverToRunningInstance();
     void ChooseWorkingDirectory(wxString& splashPath);
-    void ShowSplash(const wxString& splashPath);
+    // The splash, or null when there is none to show.
+    wxSplashScreen* ShowSplash(const wxString& splashPath);
 
     wxWeakRef<wxFrame> mMainWindow;
     std::unique_ptr<InstanceServer> mInstanceServer;

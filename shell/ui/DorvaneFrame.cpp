@@ -1,5 +1,7 @@
 #include "shell/ui/DorvaneFrame.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -17,6 +19,7 @@
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
+#include "store/WindowPlacement.h"
 #include "store/ui/ColourText.h"
 #include "store/ui/WindowGeometry.h"
 
@@ -163,6 +166,15 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     BuildFrameLayout();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
+    // The fitted layout is only what the controls need; a first start
+    // without stored geometry gets room to read cards in. (A stored size is
+    // never made smaller when it is restored, so it must not meet this one.)
+    WindowPlacement stored;
+    if (!ParseWindowPlacement(ReadConfigString(kGeometryKey, wxString()), stored)) {
+        const wxSize display = wxGetDisplaySize();
+        SetSize(wxSize(std::min(std::max(GetSize().x, kFirstWidth), display.x),
+                       std::min(std::max(GetSize().y, kFirstHeight), display.y)));
+    }
     Centre(wxBOTH);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
 
@@ -256,7 +268,12 @@ void DorvaneFrame::ShowStudyView(bool show) {
         mViewButton->SetLabel("Study");
         mCardList->SetFocus();
     }
-    sizer->SetSizeHints(this);
+    // The new view may need more room, never less: the sizer's own
+    // SetSizeHints would also shrink the window to its minimum.
+    const wxSize minimum = sizer->ComputeFittingWindowSize(this);
+    SetMinSize(minimum);
+    const wxSize now = GetSize();
+    if (now.x < minimum.x || now.y < minimum.y) SetSize(wxSize(std::max(now.x, minimum.x), std::max(now.y, minimum.y)));
     Layout();
 }
 

@@ -62,6 +62,9 @@ public:
         kStudyTimerId = 1140,
     };
     static constexpr int kStudyTimerMilliseconds = 10000;
+    // The size of the first start, before any geometry is stored.
+    static constexpr int kFirstWidth = 640;
+    static constexpr int kFirstHeight = 480;
 
     DorvaneFrame();
     DorvaneFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,

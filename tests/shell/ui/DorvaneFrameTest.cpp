@@ -178,7 +178,7 @@ TEST_F(DorvaneFrameTest, StartsInListViewAndTheViewButtonSwitchesBackAndForth) {
     EXPECT_TRUE(mFrame->GetCardList()->IsShown());
     EXPECT_FALSE(mFrame->GetStudyView()->IsShown());
     const wxRect listRect = mFrame->GetCardList()->GetRect();
-    wxRect studyRect;
+    const wxSize frameSize = mFrame->GetSize();
 
     for (int round = 0; round < 2; ++round) {
         wxCommandEvent click(wxEVT_BUTTON, DorvaneFrame::kIdViewButton);
@@ -189,9 +189,9 @@ TEST_F(DorvaneFrameTest, StartsInListViewAndTheViewButtonSwitchesBackAndForth) {
         EXPECT_EQ(view->GetLabel(), "List View");
         EXPECT_TRUE(mFrame->GetStudyView()->IsShown());
         EXPECT_FALSE(mFrame->GetCardList()->IsShown());
-        if (round == 0) studyRect = mFrame->GetStudyView()->GetRect();
-        EXPECT_EQ(mFrame->GetStudyView()->GetRect(), studyRect);
-        EXPECT_EQ(mFrame->GetStudyView()->GetPosition(), listRect.GetPosition());
+        // The other view takes the same place; the window keeps its size.
+        EXPECT_EQ(mFrame->GetStudyView()->GetRect(), listRect);
+        EXPECT_EQ(mFrame->GetSize(), frameSize);
 
         view->GetEventHandler()->ProcessEvent(click);
         test::PumpEvents();
@@ -199,6 +199,7 @@ TEST_F(DorvaneFrameTest, StartsInListViewAndTheViewButtonSwitchesBackAndForth) {
         EXPECT_EQ(view->GetLabel(), "Study");
         EXPECT_TRUE(mFrame->GetCardList()->IsShown());
         EXPECT_EQ(mFrame->GetCardList()->GetRect(), listRect);
+        EXPECT_EQ(mFrame->GetSize(), frameSize);
     }
     // Asking for the view already shown changes nothing.
     mFrame->ShowStudyView(false);
@@ -250,10 +251,20 @@ TEST_F(DorvaneFrameTest, StoredSettingsAreApplied) {
 }
 
 TEST_F(DorvaneFrameTest, GeometryIsRestoredAndStoredOnClose) {
-    WriteConfigString("DorvaneFramePosition", "30,40,900,650,0");
+    // A first start gets a roomy window, centred.
     Open();
-    test::PumpEvents();
-    EXPECT_EQ(mFrame->GetSize(), wxSize(900, 650));
+    EXPECT_GE(mFrame->GetSize().x, DorvaneFrame::kFirstWidth);
+    EXPECT_GE(mFrame->GetSize().y, DorvaneFrame::kFirstHeight);
+    mFrame->Destroy();
+
+    // A stored size, also one below the first start's, is what comes back.
+    for (const wxSize size : {wxSize(900, 650), wxSize(560, 420)}) {
+        WriteConfigString("DorvaneFramePosition", wxString::Format("30,40,%d,%d,0", size.x, size.y));
+        Open();
+        EXPECT_EQ(mFrame->GetSize(), size);
+        mFrame->Destroy();
+    }
+    Open();
     // Closing stores where the window is now.
     mFrame->SetSize(50, 60, 800, 600);
     test::PumpEvents();
