@@ -228,6 +228,18 @@ TEST_F(CardListTest, HeaderClicksSortAscendingAndKeepTheSelection) {
     }
 }
 
+TEST_F(CardListTest, AClickInTheHeaderBesideTheColumnsChangesNothing) {
+    ClickHeader(2);
+    const std::vector<wxString> shown = ShownFronts();
+    for (int column = 0; column < 3; ++column) Ctrl()->SetColumnWidth(column, 60);
+    Settle();
+    wxPoint beside = HeaderPoint(Ctrl(), 2);
+    beside.x += 150;
+    ClickAt(beside);
+    EXPECT_EQ(list->GetSortColumn(), 2);
+    EXPECT_EQ(ShownFronts(), shown);
+}
+
 TEST_F(CardListTest, HeaderClickKeepsASelectionOfMostRows) {
     // Shift+End from the first row selects every row; two Control-clicks
     // leave all but two.
