@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -13,7 +14,9 @@
 
 #include "shell/ui/CardList.h"
 #include "store/CardDatabase.h"
+#include "store/ConfigStore.h"
 #include "support/GuiTest.h"
+#include "support/TempHome.h"
 
 namespace dorvane::test {
 
@@ -94,6 +97,14 @@ inline std::vector<long> SelectedRows(wxListCtrl* list) {
 
 inline long FocusedRow(wxListCtrl* list) {
     return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+}
+
+// Opens a store in a fresh folder with the named categories (ids from 0 in
+// order) and makes the first one current.
+inline void OpenStoreWithCategories(CardDatabase& db, std::initializer_list<const char*> categories) {
+    ASSERT_EQ(db.Open(wxString::FromUTF8(MakeTempDir("cards") + "/cards.dvx")), 0);
+    for (const char* name : categories) ASSERT_EQ(db.CategoryInsert(name), 0);
+    WriteConfigString("CurrentCategory", *categories.begin());
 }
 
 // Counts the notifications of a database while it lives.

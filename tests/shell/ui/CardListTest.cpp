@@ -17,6 +17,7 @@
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
 #include "tests/shell/ui/CardListDriver.h"
+#include "tests/store/StoreTestSupport.h"
 
 namespace dorvane {
 
@@ -59,17 +60,10 @@ private:
 class CardListTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(db.Open(wxString::FromUTF8(MakeTempDir("list") + "/cards.dvx")), 0);
-        ASSERT_EQ(db.CategoryInsert("Default"), 0);
-        ASSERT_EQ(db.CategoryInsert("Other"), 0);
-        WriteConfigString("CurrentCategory", "Default");
+        ASSERT_NO_FATAL_FAILURE(OpenStoreWithCategories(db, {"Default", "Other"}));
         for (int i = 0; i < kCards; ++i) {
-            FlashCard card;
-            GenerateCardId(card.CardId);
-            card.CategoryId = 0;
-            card.IntroductionOrder = i;
-            card.Front = wxString::Format("front %02d", (i * 7) % kCards);
-            card.Back = wxString::Format("back %02d", (i * 13) % kCards);
+            const FlashCard card = MakeCard(wxString::Format("front %02d", (i * 7) % kCards),
+                                            wxString::Format("back %02d", (i * 13) % kCards), 0, i);
             ASSERT_EQ(db.InsertFlashCard(card), 0);
             cards.push_back(card);
         }
@@ -333,14 +327,7 @@ TEST_F(CardListTest, SelectionQueriesForTheMenus) {
 
 TEST_F(CardListTest, NotificationsReloadInTheCurrentSortOrder) {
     std::vector<wxString> other;
-    for (const char* back : {"c", "a", "b"}) {
-        FlashCard card;
-        GenerateCardId(card.CardId);
-        card.CategoryId = 1;
-        card.Front = wxString("other ") + back;
-        card.Back = back;
-        ASSERT_EQ(db.InsertFlashCard(card), 0);
-    }
+    for (const char* back : {"c", "a", "b"}) ASSERT_EQ(db.InsertFlashCard(MakeCard(wxString("other ") + back, back, 1)), 0);
     ClickHeader(2);
     // Inserting alone changes nothing shown; the notification does.
     SaveCurrentCategory(db, "Other");

@@ -16,6 +16,7 @@
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
 #include "tests/shell/ui/CardListDriver.h"
+#include "tests/store/StoreTestSupport.h"
 
 namespace dorvane {
 namespace {
@@ -33,10 +34,7 @@ protected:
 class FindCardDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(db.Open(wxString::FromUTF8(MakeTempDir("find") + "/cards.dvx")), 0);
-        ASSERT_EQ(db.CategoryInsert("Default"), 0);
-        ASSERT_EQ(db.CategoryInsert("Words"), 0);
-        WriteConfigString("CurrentCategory", "Default");
+        ASSERT_NO_FATAL_FAILURE(OpenStoreWithCategories(db, {"Default", "Words"}));
         Add("apple", "Apfel", 0, 2, "");
         Add("pear", "Birne", 0, 1, "");
         Add("plum", "Pflaume", 1, 0, "Stone FRUIT, dark");
@@ -58,12 +56,7 @@ protected:
     }
 
     void Add(const char* front, const char* back, int category, int order, const char* notes) {
-        FlashCard card;
-        GenerateCardId(card.CardId);
-        card.Front = front;
-        card.Back = back;
-        card.CategoryId = category;
-        card.IntroductionOrder = order;
+        FlashCard card = MakeCard(front, back, category, order);
         card.Notes = notes;
         ASSERT_EQ(db.InsertFlashCard(card), 0);
         ids.push_back(card.CardId);
