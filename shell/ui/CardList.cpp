@@ -10,6 +10,7 @@
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
 #include "store/ui/WindowGeometry.h"
+#include "study/ui/EditCardDialog.h"
 
 namespace dorvane {
 
@@ -23,6 +24,7 @@ wxString CardListCtrl::OnGetItemText(long item, long column) const {
 wxIMPLEMENT_DYNAMIC_CLASS(CardList, wxPanel);
 
 wxBEGIN_EVENT_TABLE(CardList, wxPanel)
+    EVT_LIST_ITEM_ACTIVATED(CardList::kListId, CardList::OnItemActivated)
     EVT_LIST_KEY_DOWN(CardList::kListId, CardList::OnListKeyDown)
     EVT_LIST_COL_CLICK(CardList::kListId, CardList::OnColumnClick)
     EVT_LIST_COL_END_DRAG(CardList::kListId, CardList::OnColumnDragged)
@@ -154,6 +156,18 @@ bool CardList::HasFocusedSelectedRow() const {
 
 bool CardList::HasSelectedRow() const {
     return mList && mList->GetSelectedItemCount() > 0;
+}
+
+void CardList::EditSelectedCard() {
+    const long row = FirstFocusedSelectedRow();
+    if (row < 0) return;
+    // A copy: the editor's notification reloads the list, which empties the
+    // cache that the card came from.
+    if (const FlashCard* card = GetCachedCard(row)) EditCard(this, mDatabase, FlashCard(*card));
+}
+
+void CardList::OnItemActivated(wxListEvent& event) {
+    if (const FlashCard* card = GetCachedCard(event.GetIndex())) EditCard(this, mDatabase, FlashCard(*card));
 }
 
 std::vector<long> CardList::SelectedRows() const {

@@ -75,6 +75,8 @@ public:
     // Some row is both focused and selected; some row is selected.
     bool HasFocusedSelectedRow() const;
     bool HasSelectedRow() const;
+    // Opens the focused and selected card in the card editor.
+    void EditSelectedCard();
     // Asks, then deletes every selected card and notifies the observers.
     void DeleteSelectedCards();
 
@@ -85,6 +87,7 @@ public:
     const wxString& GetColumnsKey() const { return mColumnsKey; }
     std::size_t GetCachedCardCount() const { return mCache.Size(); }
 
+    void OnItemActivated(wxListEvent& event);
     void OnListKeyDown(wxListEvent& event);
     void OnColumnClick(wxListEvent& event);
     void OnColumnDragged(wxListEvent& event);

@@ -10,10 +10,13 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 
+#include <wx/textctrl.h>
+
 #include "shell/ui/CardList.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
+#include "study/ui/EditCardDialog.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
 #include "tests/shell/ui/CardListDriver.h"
@@ -52,6 +55,30 @@ protected:
 
 private:
     int mAnswer;
+};
+
+// The editor that a row opens: notes the front it shows, then types a new
+// front and presses OK, or presses Cancel when there is none.
+class AnswerEditor : public wxExpectModalBase<EditCardDialog> {
+public:
+    AnswerEditor(wxString* shownFront, const wxString& newFront) : mShown(shownFront), mNewFront(newFront) {}
+
+protected:
+    int OnInvoked(EditCardDialog* dialog) const override {
+        auto* front = wxDynamicCast(dialog->FindWindow(EditCardDialog::kFrontId), wxTextCtrl);
+        EXPECT_TRUE(front);
+        if (!front) return wxID_CANCEL;
+        *mShown = front->GetValue();
+        if (!mNewFront.empty()) front->SetValue(mNewFront);
+        wxCommandEvent click(wxEVT_BUTTON, mNewFront.empty() ? wxID_CANCEL : wxID_OK);
+        click.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(click);
+        return dialog->GetReturnCode();
+    }
+
+private:
+    wxString* mShown;
+    wxString mNewFront;
 };
 
 // A store with the categories "Default" (0) and "Other" (1); "Default"
@@ -310,6 +337,32 @@ TEST_F(CardListTest, DeleteKeyDeletesTheSelectedCardsAfterTheQuestion) {
     PressKey(WXK_DELETE);
     list->DeleteSelectedCards();
     EXPECT_EQ(CardCount(), before);
+}
+
+TEST_F(CardListTest, ActivatingARowEditsItsCard) {
+    // A double-click opens the row's card; OK stores it and the list
+    // follows through the notification.
+    wxString shown;
+    wxTEST_DIALOG(DoubleClickAt(RowPoint(Ctrl(), 7)), AnswerEditor(&shown, "edited front"));
+    EXPECT_EQ(shown, cards[7].Front);
+    EXPECT_EQ(Cell(7, 1), "edited front");
+    FlashCardList stored;
+    ASSERT_EQ(db.ReadFlashCardById(stored, cards[7].CardId), 0);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().Front, "edited front");
+
+    // Card > Edit opens the focused and selected card; Cancel stores nothing
+    // and tells nobody.
+    SelectRows(Ctrl(), {2, 4});
+    CountingObserver notified(db);
+    wxTEST_DIALOG(list->EditSelectedCard(), AnswerEditor(&shown, ""));
+    EXPECT_EQ(shown, cards[4].Front);
+    EXPECT_EQ(notified.count, 0);
+    EXPECT_EQ(Cell(4, 1), cards[4].Front);
+
+    // Without a focused and selected row it opens nothing.
+    Ctrl()->SetItemState(4, 0, wxLIST_STATE_SELECTED);
+    list->EditSelectedCard();
 }
 
 TEST_F(CardListTest, SelectionQueriesForTheMenus) {
