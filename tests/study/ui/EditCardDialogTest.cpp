@@ -17,6 +17,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
@@ -189,6 +190,22 @@ ExpectBox CreateQuestion(const wxString& name, int answer) {
     return ExpectBox("Create Category?",
                      "Category \"" + name + "\" does not exist.  Would you like to create it?", answer);
 }
+
+// Keeps the error messages logged while it is the active log target.
+class RecordingLog : public wxLog {
+public:
+    RecordingLog() : mPrevious(wxLog::SetActiveTarget(this)) {}
+    ~RecordingLog() override { wxLog::SetActiveTarget(mPrevious); }
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
+        if (level == wxLOG_Error) errors.push_back(text);
+    }
+
+private:
+    wxLog* mPrevious;
+};
 
 class CountingObserver : public Observer {
 public:
@@ -684,6 +701,29 @@ TEST_F(EditCardTest, ACardTheStoreRefusesIsReportedAndCanBeSavedAgain) {
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].Front, "kept");
     EXPECT_EQ(observer.count, 1);
+}
+
+TEST_F(EditCardTest, AStoreThatCannotBeReadIsLoggedAndOkNeverRepeats) {
+    AddCategory("Latin");
+    FlashCard card;
+    card.CategoryId = IdOf("Latin");
+    db.Close();
+    RecordingLog log;
+    Edit(card,
+         DriveEditor([](Editor& e) {
+             EXPECT_EQ(e.Category()->GetCount(), 0u);
+             EXPECT_EQ(e.Category()->GetValue(), "Default");
+             Editor::Type(e.Front(), "a");
+             Editor::Type(e.Back(), "b");
+             e.Press(wxID_OK);  // "Default" cannot be made: one try, then a box
+             EXPECT_TRUE(e.Dialog()->IsShown());
+             EXPECT_EQ(wxWindow::FindFocus(), e.Category());
+             e.Press(wxID_CANCEL);
+         }),
+         ExpectBox("Error", "The category \"Default\" cannot be created in the database."));
+    // Once for the list of categories, once for the card's own.
+    EXPECT_EQ(log.errors, (std::vector<wxString>{"Unable to get category list", "Unable to get category list"}));
+    EXPECT_EQ(observer.count, 0);
 }
 
 TEST_F(EditCardTest, GeometryIsRestoredOnOpeningAndSavedOnlyByOk) {
