@@ -55,8 +55,8 @@ void MakeRoomForTabs(wxNotebook* notebook) {
 
 }  // namespace
 
-// Lends the shared check of the fields the dialog's schedule panels and its
-// question box.
+// What the window-free check of the fields needs of the dialog: its schedule
+// panels and the question whether to make a category.
 class EditCardDialog::FieldsHost : public CardFieldsHost {
 public:
     explicit FieldsHost(EditCardDialog* dialog) : mDialog(dialog) {}

@@ -78,6 +78,8 @@ void EditSchedulePanel::CreateControls() {
     top->Add(mDifficulty, 0, wxEXPAND | below, 5);
 
     label(_("Last Score"), below);
+    // No line feed ends the last label: GTK would draw the choice two lines
+    // high with an empty second line.
     const wxString scores[kLastScoreRows] = {
         _("5 - Pass (no hesitation)"), _("4 - Pass (some hesitation)"), _("3 - Pass (with difficulty)"),
         _("2 - Pass (not confident)"), _("1 - Pass (by guessing)"),     _("0 - Fail (incorrect)")};
