@@ -15,6 +15,15 @@ inline std::string TempDir() {
     return dir;
 }
 
+// Points HOME and the XDG settings and data folders into TempDir(), so a
+// run never touches the user's own. Call before anything reads them.
+inline void KeepSettingsInTempDir() {
+    const std::string home = TempDir();
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+}
+
 // A path in TempDir() that no earlier call gave and no file occupies.
 inline std::string FreshPath(const char* name) {
     static int serial = 0;

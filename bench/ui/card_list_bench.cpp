@@ -253,11 +253,7 @@ BENCHMARK(BM_PlainFindTwoLetters)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Settings and data of this run stay in its temporary folder.
-    const std::string home = bench::TempDir();
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    bench::KeepSettingsInTempDir();
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 2;

@@ -157,16 +157,14 @@ BENCHMARK(BM_BareRowIdQuery100k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string home = bench::TempDir() + "/home";
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    bench::KeepSettingsInTempDir();
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 2;
     wxTheApp->CallOnInit();
     Shared();
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     wxEntryCleanup();
     return 0;
 }

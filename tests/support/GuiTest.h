@@ -15,6 +15,7 @@ class FailingModalHook;
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/bitmap.h>
+#include <wx/msgdlg.h>
 #include <wx/window.h>
 
 namespace dorvane::test {
@@ -28,6 +29,23 @@ protected:
     void ReportFailure(const wxString& msg) override {
         ADD_FAILURE() << "modal dialog expectation: " << msg.utf8_str().data();
     }
+};
+
+// Answers a message box with OK, keeping its caption and text for the test.
+class NoteMessageBox : public wxExpectModalBase<wxMessageDialog> {
+public:
+    NoteMessageBox(wxString* caption, wxString* text) : mCaption(caption), mText(text) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        *mCaption = box->GetCaption();
+        *mText = box->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString* mCaption;
+    wxString* mText;
 };
 
 // Lets the toolkit handle what is queued (size events, pending calls, paints).

@@ -62,23 +62,6 @@ protected:
     }
 };
 
-// A message box; its caption and text are kept for the test.
-class NoteMessage : public wxExpectModalBase<wxMessageDialog> {
-public:
-    NoteMessage(wxString* caption, wxString* text) : mCaption(caption), mText(text) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        *mCaption = box->GetCaption();
-        *mText = box->GetMessage();
-        return wxID_OK;
-    }
-
-private:
-    wxString* mCaption;
-    wxString* mText;
-};
-
 class AnswerCategory : public wxExpectModalBase<ImportNewCategoryMessageBox> {
 public:
     explicit AnswerCategory(int button) : mButton(button) {}
@@ -131,7 +114,7 @@ TEST_F(RunImportUi, SuccessShowsTheCountsAndElapsedTime) {
     wxString title, caption, text;
     int status = -1;
     wxTEST_DIALOG(status = RunImport(frame, file, &db, true, false, '\t', &names),
-                  DriveProgress(&title), AnswerCategory(wxID_YES), NoteMessage(&caption, &text));
+                  DriveProgress(&title), AnswerCategory(wxID_YES), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(status, kImportDone);
     EXPECT_EQ(title, "Importing...");
     EXPECT_EQ(caption, "Import Complete");
@@ -150,7 +133,7 @@ TEST_F(RunImportUi, ElapsedTimeIsShownInTheLargestFittingUnit) {
         const wxString file = Write(wxString::Format("Front: a%d\nBack: b\n", round++).utf8_string());
         wxString caption, text;
         wxTEST_DIALOG(RunImport(frame, file, &db, true, false, '\t', nullptr), DriveProgress(nullptr, c.seconds),
-                      NoteMessage(&caption, &text));
+                      test::NoteMessageBox(&caption, &text));
         EXPECT_EQ(text, wxString("1 Records Inserted\n0 Records Merged\n0 Duplicates Ignored\n") + c.last);
     }
 }
@@ -171,7 +154,7 @@ TEST_F(RunImportUi, CommandLineSuccessShowsNothingButFailureIsShown) {
     const wxString bad = Write("Front\tBack\nc\td\ne\t\n");
     wxString caption, text;
     wxTEST_DIALOG(status = RunImport(nullptr, bad, &db, false, true, '\t', nullptr), DriveProgress(),
-                  NoteMessage(&caption, &text));
+                  test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(status, kImportFailed);
     EXPECT_EQ(caption, "Import Failed");
     EXPECT_EQ(text, "Every card must have an back attribute.\nLine Number: 3");
@@ -182,7 +165,7 @@ TEST_F(RunImportUi, FileThatCannotBeOpenedIsShownWithoutALineNumber) {
     wxString caption, text;
     int status = -1;
     wxTEST_DIALOG(status = RunImport(frame, missing, &db, true, false, '\t', nullptr), DriveProgress(),
-                  NoteMessage(&caption, &text));
+                  test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(status, kImportFailed);
     EXPECT_EQ(caption, "Import Failed");
     EXPECT_TRUE(text.Contains(missing)) << text;
@@ -215,7 +198,7 @@ TEST_F(RunImportUi, ExportShowsItsCountOrItsFailure) {
     int outcome = 99;
     const wxString target = wxString::FromUTF8(dir + "/out.txt");
     wxTEST_DIALOG(outcome = RunExport(frame, target, kEncodingUtf8, &db, true, true, '\t'),
-                  DriveProgress(&title), NoteMessage(&caption, &text));
+                  DriveProgress(&title), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(outcome, kExportWritten);
     EXPECT_EQ(title, "Exporting...");
     EXPECT_EQ(caption, "Export Complete");
@@ -224,7 +207,7 @@ TEST_F(RunImportUi, ExportShowsItsCountOrItsFailure) {
 
     const wxString nowhere = wxString::FromUTF8(dir + "/missing/out.txt");
     wxTEST_DIALOG(outcome = RunExport(frame, nowhere, kEncodingUtf8, &db, true, false, '\t'),
-                  DriveProgress(), NoteMessage(&caption, &text));
+                  DriveProgress(), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(outcome, kExportFailed);
     EXPECT_EQ(caption, "Export Failed");
     EXPECT_TRUE(text.Contains(nowhere)) << text;

@@ -23,23 +23,6 @@
 namespace dorvane {
 namespace {
 
-// A message box whose caption and text are kept for the test.
-class NoteBox : public wxExpectModalBase<wxMessageDialog> {
-public:
-    NoteBox(wxString* caption, wxString* text) : mCaption(caption), mText(text) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        *mCaption = box->GetCaption();
-        *mText = box->GetMessage();
-        return wxID_OK;
-    }
-
-private:
-    wxString* mCaption;
-    wxString* mText;
-};
-
 // Each test gets a database folder of its own and no stored window settings;
 // the program's pictures are found from the resources folder, as the
 // program finds them beside itself.
@@ -364,7 +347,7 @@ TEST_F(DorvaneFrameTest, DatabaseThatCannotOpenIsToldAndTheWindowStaysWithoutIt)
         WriteConfigString(kDatabasePathKey, root + (c.blocker ? "/in-the-way/deck" : "/deck"));
         wxString caption, text;
         {
-            wxTEST_DIALOG(Open(), NoteBox(&caption, &text));
+            wxTEST_DIALOG(Open(), test::NoteMessageBox(&caption, &text));
         }
         EXPECT_EQ(caption, "Error");
         EXPECT_EQ(text, wxString::Format(c.expected, root));

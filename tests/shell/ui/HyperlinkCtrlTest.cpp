@@ -67,22 +67,6 @@ private:
     std::string mOld;
 };
 
-class NoteBox : public wxExpectModalBase<wxMessageDialog> {
-public:
-    NoteBox(wxString* caption, wxString* text) : mCaption(caption), mText(text) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        *mCaption = box->GetCaption();
-        *mText = box->GetMessage();
-        return wxID_OK;
-    }
-
-private:
-    wxString* mCaption;
-    wxString* mText;
-};
-
 const char kHostileUrl[] = "http://example.org/a b;c'd\"e$(touch pwned)`id`&x=%s|y";
 
 TEST(LaunchBrowser, RunsTheBrowserOnceWithTheUrlAsOneArgument) {
@@ -115,7 +99,7 @@ TEST(LaunchBrowser, FailuresAreShownOnlyWhenAskedTo) {
         wxString caption, text;
         bool launched = true;
         wxTEST_DIALOG(launched = wxHyperlinkCtrl::LaunchBrowser("http://x", c.browser, true, false),
-                      NoteBox(&caption, &text));
+                      test::NoteMessageBox(&caption, &text));
         EXPECT_FALSE(launched);
         EXPECT_EQ(caption, "Hyperlink Error");
         EXPECT_EQ(text, c.message);
