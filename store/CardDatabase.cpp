@@ -739,6 +739,19 @@ int CardDatabase::Transaction::Rollback() {
     return mDatabase.RollbackTransaction();
 }
 
+CardDatabase::ReadTransaction::ReadTransaction(CardDatabase& database)
+    : mDatabase(database), mLock(database.mMutex) {
+    // Inside another transaction of this connection the lock alone keeps the
+    // reads together: no other connection can commit while it is open.
+    if (mDatabase.mpDb && sqlite3_get_autocommit(mDatabase.mpDb)) mBegun = mDatabase.ExecuteSql("BEGIN") == 0;
+}
+
+CardDatabase::ReadTransaction::~ReadTransaction() {
+    if (!mBegun || !mDatabase.mpDb || sqlite3_get_autocommit(mDatabase.mpDb)) return;
+    if (mDatabase.ExecuteSql("COMMIT") != 0 && !sqlite3_get_autocommit(mDatabase.mpDb))
+        mDatabase.ExecuteSql("ROLLBACK");
+}
+
 // --------------------------------------------------------------- card writes
 
 int CardDatabase::RunWrite(Statement& statement, const wxString& label) {

@@ -191,6 +191,25 @@ public:
         bool mActive = false;
     };
 
+    // One consistent view for a short group of reads (counts that must agree
+    // with one another). It holds the store's lock for its life, so no other
+    // thread's statement runs in between, and, when no transaction is open,
+    // a deferred (read) transaction of its own, so no other connection's
+    // commit lands in between either. Other threads wait for it: keep it
+    // short.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(CardDatabase& database);
+        ~ReadTransaction();
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    private:
+        CardDatabase& mDatabase;
+        std::unique_lock<std::recursive_mutex> mLock;
+        bool mBegun = false;
+    };
+
     // Card writes.
     int InsertFlashCard(const FlashCard& card);
     // 0 also when no row has the card's id.

@@ -1,0 +1,95 @@
+#include "shell/CategoryManagement.h"
+
+#include "store/CardDatabase.h"
+#include "store/CurrentCategory.h"
+
+namespace dorvane {
+
+int ReadCategoryTable(CardDatabase& database, const wxDateTime& now, std::vector<CategoryTableRow>& rows) {
+    rows.clear();
+    CardDatabase::ReadTransaction reads(database);
+    CategoryList categories;
+    if (database.ReadAllCategories(categories) != 0) return -1;
+    for (const CategoryRecord& category : categories) {
+        CategoryTableRow row;
+        row.category = category;
+        if (database.SelectCategoryIdCount(row.cards, category.Id) != 0 ||
+            database.SelectReadyCountForward(row.forwardReady, category.Id, now) != 0 ||
+            database.SelectReadyCountReverse(row.reverseReady, category.Id, now) != 0)
+            return -1;
+        rows.push_back(row);
+    }
+    return 0;
+}
+
+wxString CategoryRowLabel(const wxString& name, const wxString& currentName) {
+    return name == currentName ? name + " (current)" : name;
+}
+
+bool AddCategoryAndMakeCurrent(CardDatabase& database, const wxString& name) {
+    if (name.empty()) return false;
+    database.CategoryInsert(name);  // refused when the name exists: that one becomes current
+    SaveCurrentCategory(database, name);
+    return true;
+}
+
+DeleteOutcome DeleteEmptyCategory(CardDatabase& database, const std::vector<CategoryRecord>& rows,
+                                  std::size_t index) {
+    const CategoryRecord& doomed = rows.at(index);
+    std::int32_t cards = 0;
+    if (database.SelectCategoryIdCount(cards, doomed.Id) != 0) return DeleteOutcome::CountFailed;
+    if (cards > 0) return DeleteOutcome::HoldsCards;
+    const wxString currentName = LoadCurrentCategoryName(database);
+    // A refused delete leaves the category, so it stays current too.
+    if (database.DeleteCategory(doomed.Id) != 0) return DeleteOutcome::DeleteFailed;
+    if (doomed.Name == currentName) {
+        if (index + 1 < rows.size()) {
+            SaveCurrentCategory(database, rows[index + 1].Name);
+        } else if (index > 0) {
+            SaveCurrentCategory(database, rows[index - 1].Name);
+        } else {
+            SaveCurrentCategory(database, DefaultCategoryName());
+        }
+    }
+    return DeleteOutcome::Deleted;
+}
+
+wxString MergeQuestion(const wxString& oldName, const wxString& newName) {
+    return wxString::Format(
+        "Category \"%s\" already exists.\nContinuing will move all of the cards from category \"%s\" into "
+        "category \"%s\".\nThis may take several minutes.\nContinue?",
+        newName, oldName, newName);
+}
+
+RenameOutcome RenameOrMergeCategory(CardDatabase& database, const wxString& oldName, const wxString& newName,
+                                    const std::function<bool()>& confirmMerge) {
+    // A category without a name could not be told apart in any list.
+    if (newName == oldName || newName.empty()) return RenameOutcome::Unchanged;
+    CategoryList oldList, newList;
+    if (database.ReadCategoryByName(oldName, oldList) != 0 || database.ReadCategoryByName(newName, newList) != 0 ||
+        oldList.empty())
+        return RenameOutcome::Failed;
+
+    // Taken before the change: afterwards the old name resolves to nothing.
+    const bool wasCurrent = LoadCurrentCategoryName(database) == oldName;
+    RenameOutcome outcome;
+    if (newList.empty()) {
+        CategoryRecord renamed = oldList.front();
+        renamed.Name = newName;
+        if (database.UpdateCategory(renamed) != 0) return RenameOutcome::Failed;
+        outcome = RenameOutcome::Renamed;
+    } else {
+        if (!confirmMerge()) return RenameOutcome::Cancelled;
+        // All or nothing: no half-moved category after a failure.
+        CardDatabase::Transaction transaction(database);
+        if (!transaction.IsActive() ||
+            database.UpdateFlashCardCategory(oldList.front().Id, newList.front().Id) != 0 ||
+            database.DeleteCategory(oldList.front().Id) != 0 || transaction.Commit() != 0)
+            return RenameOutcome::Failed;
+        outcome = RenameOutcome::Merged;
+    }
+    if (wasCurrent) SaveCurrentCategory(database, newName);
+    return outcome;
+}
+
+}  // namespace dorvane
