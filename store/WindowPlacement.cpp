@@ -44,4 +44,11 @@ WindowPlacement FitToDisplay(const WindowPlacement& stored, int displayWidth, in
     return placed;
 }
 
+int WidthToShowContent(int windowWidth, int shownWidth, int contentWidth, int displayWidth) {
+    using std::int64_t;
+    const int64_t missing = int64_t(contentWidth) - shownWidth;
+    if (missing <= 0) return windowWidth;
+    return static_cast<int>(std::max<int64_t>(windowWidth, std::min<int64_t>(windowWidth + missing, displayWidth)));
+}
+
 }  // namespace dorvane

@@ -31,4 +31,9 @@ bool ParseWindowPlacement(const wxString& text, WindowPlacement& placement);
 WindowPlacement FitToDisplay(const WindowPlacement& stored, int displayWidth, int displayHeight,
                              int currentWidth, int currentHeight);
 
+// The width a window needs so that a part of it now shown shownWidth wide
+// shows contentWidth: wider by the difference, never narrower than it is,
+// and no wider than the display unless it is so already.
+int WidthToShowContent(int windowWidth, int shownWidth, int contentWidth, int displayWidth);
+
 }  // namespace dorvane

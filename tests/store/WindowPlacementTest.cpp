@@ -89,3 +89,21 @@ TEST(WindowPlacement, FitsTheStoredGeometryToTheDisplay) {
         ExpectPlacement(FitToDisplay(c.stored, 1024, 768, c.currentWidth, c.currentHeight), c.placed);
     }
 }
+
+TEST(WindowPlacement, WidensByWhatIsMissingUpToTheDisplay) {
+    struct Case {
+        const char* name;
+        int window, shown, content, display, expected;
+    } const cases[] = {
+        {"everything shown", 400, 230, 200, 1024, 400},
+        {"exactly shown", 400, 230, 230, 1024, 400},
+        {"wider by the missing part", 400, 230, 430, 1024, 600},
+        {"no wider than the display", 400, 230, 2000, 1024, 1024},
+        {"already wider than the display", 1200, 230, 2000, 1024, 1200},
+        {"no overflow", INT_MAX, 0, INT_MAX, INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WidthToShowContent(c.window, c.shown, c.content, c.display), c.expected);
+    }
+}

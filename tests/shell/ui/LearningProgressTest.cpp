@@ -1,0 +1,101 @@
+#include <wx/stattext.h>
+
+#include "shell/ui/LearningProgress.h"
+#include "support/DialogDriver.h"
+#include "tests/shell/ShellFixture.h"
+
+using namespace dorvane;
+using namespace dorvane::test;
+
+namespace {
+
+class LearningProgressUi : public ShellStoreTest {
+protected:
+    static wxString Shown(wxDialog& dialog, int id) {
+        auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(id));
+        return label ? label->GetLabel() : wxString("<missing>");
+    }
+    // The ten numbers as the dialog shows them: total, then ready, memorized,
+    // waiting and excluded forward, then the same reverse.
+    static std::vector<wxString> Numbers(wxDialog& dialog) {
+        std::vector<wxString> numbers{Shown(dialog, LearningProgress::kTotalId)};
+        for (int id : LearningProgress::kForwardIds) numbers.push_back(Shown(dialog, id));
+        for (int id : LearningProgress::kReverseIds) numbers.push_back(Shown(dialog, id));
+        return numbers;
+    }
+    static wxStaticText* CategoryLine(wxDialog& dialog) {
+        for (wxWindow* child : dialog.GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel().StartsWith("Category: ")) return text;
+        }
+        return nullptr;
+    }
+
+    ParentFrame parent;
+};
+
+}  // namespace
+
+TEST_F(LearningProgressUi, ShowsTheCountsOfTheCurrentCategoryAndEscapeEndsIt) {
+    const std::int32_t words = AddCategory("R&D words");
+    AddCategory("Other");
+    AddCards(words, 1, Due::Now, Due::Now, true, false);
+    AddCards(words, 1, Due::New, Due::Later, true, false);
+    AddCards(words, 3, Due::Now, Due::New);
+    AddCards(words, 2, Due::Later, Due::Now, false, true);
+    AddCards(words, 3, Due::New, Due::New, false, true);
+    AddCards(IdOf("Other"), 5, Due::Now);
+    ASSERT_TRUE(WriteConfigString("CurrentCategory", "R&D words"));
+
+    LearningProgress dialog(&db, parent.get());
+    EXPECT_EQ(dialog.GetClassInfo()->GetClassName(), wxString("LearningProgress"));
+    EXPECT_EQ(dialog.GetId(), 10039);
+    EXPECT_EQ(dialog.GetTitle(), "Learning Progress");
+    EXPECT_EQ(dialog.GetFont().GetPointSize(), 12);
+    std::vector<wxString> numbers;
+    bool lineShown = false;
+    wxString line;
+    const int result = ShowModalAndDo(dialog, [&] {
+        numbers = Numbers(dialog);
+        wxStaticText* category = CategoryLine(dialog);
+        ASSERT_TRUE(category);
+        lineShown = category->IsShown();
+        line = category->GetLabelText();
+        PressKey(&dialog, WXK_ESCAPE);
+    });
+    EXPECT_EQ(result, wxCANCEL);
+    EXPECT_EQ(numbers, (std::vector<wxString>{"10", "3", "2", "3", "2", "1", "1", "3", "5"}));
+    EXPECT_TRUE(lineShown);
+    EXPECT_EQ(line, "Category: R&D words");  // the name as it stands, "&" included
+}
+
+TEST_F(LearningProgressUi, NamesTheCategoryOnlyFromTwoCardsAndTheCloseBoxEndsIt) {
+    const std::int32_t id = AddCategory("Solo");
+    for (const auto& [cards, shown] : {std::pair{0, false}, {1, false}, {2, true}}) {
+        SCOPED_TRACE(cards);
+        if (cards > 0) AddCards(id, 1, Due::New);
+        LearningProgress dialog(&db, parent.get());
+        std::vector<wxString> numbers;
+        bool lineShown = !shown;
+        const int result = ShowModalAndDo(dialog, [&] {
+            numbers = Numbers(dialog);
+            lineShown = CategoryLine(dialog)->IsShown();
+            dialog.Close();
+        });
+        EXPECT_EQ(result, wxCANCEL);
+        EXPECT_EQ(lineShown, shown);
+        const wxString total = wxString::Format("%i", cards);
+        EXPECT_EQ(numbers, (std::vector<wxString>{total, "0", "0", total, "0", "0", "0", total, "0"}));
+    }
+}
+
+TEST_F(LearningProgressUi, UnreadableCountsShowAnErrorBoxInsteadOfTheDialog) {
+    AddCards(AddCategory("Words"), 3, Due::Now);
+    BreakCardsTable();
+    LearningProgress dialog(&db, parent.get());
+    int result = 0;
+    wxTEST_DIALOG(result = dialog.ShowModal(),
+                  ExpectMessage(wxID_OK, "Error", "The learning progress cannot be read from the database."));
+    EXPECT_EQ(result, wxCANCEL);
+    EXPECT_FALSE(dialog.IsShown());
+}
