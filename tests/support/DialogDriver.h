@@ -1,7 +1,7 @@
 #pragma once
-// Drives a dialog as a user does while its own modal loop runs: real mouse
-// clicks, typed keys and list clicks through the display, and answers for
-// the message boxes and text-entry boxes that it opens.
+// Drives windows as a user does: real mouse clicks, typed keys and list
+// clicks through the display, a dialog's own modal loop, and answers for the
+// message boxes, text-entry boxes and directory choosers that it opens.
 #include <functional>
 
 #include <wx/dialog.h>
@@ -17,18 +17,44 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "store/CardDatabase.h"
+#include "store/Observer.h"
 #include "support/GuiTest.h"
 
 namespace dorvane::test {
 
 // Lets the display deliver what was sent and the toolkit handle it.
-inline void Settle(int milliseconds = 40) {
+inline void Settle(int milliseconds = 50) {
     for (int waited = 0; waited < milliseconds; waited += 2) {
         PumpEvents();
         wxMilliSleep(2);
     }
     PumpEvents();
 }
+
+// Handles events until the condition holds or about two seconds have gone.
+inline bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+        PumpEvents();
+        if (done()) return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// Counts the notifications of a database while it lives.
+class CountingObserver : public Observer {
+public:
+    explicit CountingObserver(CardDatabase& database) : mDatabase(database) { mDatabase.AddObserver(this); }
+    ~CountingObserver() override { mDatabase.RemoveObserver(this); }
+    CountingObserver(const CountingObserver&) = delete;
+    CountingObserver& operator=(const CountingObserver&) = delete;
+    void OnNotify(ObserverRegistry*) override { ++count; }
+    int count = 0;
+
+private:
+    CardDatabase& mDatabase;
+};
 
 // A shown top-level window in the place of the main window, as the parent
 // of the dialog under test.

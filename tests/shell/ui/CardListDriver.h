@@ -2,11 +2,8 @@
 // Drives a card list the way a user does: real mouse clicks on headers and
 // rows and real key presses through the X server, then waits until the
 // toolkit has handled them.
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
-#include <thread>
 #include <vector>
 
 #include <wx/listctrl.h>
@@ -15,28 +12,10 @@
 #include "shell/ui/CardList.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
-#include "support/GuiTest.h"
+#include "support/DialogDriver.h"
 #include "support/TempHome.h"
 
 namespace dorvane::test {
-
-// Handles events until the condition holds or about two seconds have gone.
-inline bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        PumpEvents();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
-// Lets the X server deliver what was sent and the toolkit handle it.
-inline void Settle() {
-    for (int i = 0; i < 10; ++i) {
-        PumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 inline void ClickAt(const wxPoint& screen, bool control = false) {
     wxUIActionSimulator sim;
@@ -106,17 +85,5 @@ inline void OpenStoreWithCategories(CardDatabase& db, std::initializer_list<cons
     for (const char* name : categories) ASSERT_EQ(db.CategoryInsert(name), 0);
     WriteConfigString("CurrentCategory", *categories.begin());
 }
-
-// Counts the notifications of a database while it lives.
-class CountingObserver : public Observer {
-public:
-    explicit CountingObserver(CardDatabase& database) : mDatabase(database) { mDatabase.AddObserver(this); }
-    ~CountingObserver() override { mDatabase.RemoveObserver(this); }
-    void OnNotify(ObserverRegistry*) override { ++count; }
-    int count = 0;
-
-private:
-    CardDatabase& mDatabase;
-};
 
 }  // namespace dorvane::test

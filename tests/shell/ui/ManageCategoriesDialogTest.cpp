@@ -3,7 +3,6 @@
 
 #include "shell/CategoryManagement.h"
 #include "shell/ui/ManageCategoriesDialog.h"
-#include "store/Observer.h"
 #include "store/WindowPlacement.h"
 #include "support/DialogDriver.h"
 #include "tests/shell/ShellFixture.h"
@@ -15,12 +14,6 @@ namespace {
 
 using Rows = std::vector<std::vector<wxString>>;
 
-class CountingObserver : public Observer {
-public:
-    void OnNotify(ObserverRegistry*) override { ++notified; }
-    int notified = 0;
-};
-
 class CategoriesUi : public ShellStoreTest {
 protected:
     void SetUp() override {
@@ -29,11 +22,6 @@ protected:
         config->DeleteEntry(ManageCategoriesDialog::kGeometryKey);
         config->DeleteEntry(ManageCategoriesDialog::kColumnsKey);
         config->Flush();
-        db.AddObserver(&observer);
-    }
-    void TearDown() override {
-        db.RemoveObserver(&observer);
-        ShellStoreTest::TearDown();
     }
 
     static Rows Shown(wxListCtrl* list) {
@@ -60,7 +48,7 @@ protected:
         return ShowModalAndDo(dialog, [&] { act(dialog); });
     }
 
-    CountingObserver observer;
+    CountingObserver observer{db};
     ParentFrame parent;
 };
 
@@ -125,7 +113,7 @@ TEST_F(CategoriesUi, ListsEveryCategoryWithItsCountsAndEscapeStoresTheGeometry) 
     EXPECT_EQ(result, wxOK);
     EXPECT_EQ(ReadConfigString(ManageCategoriesDialog::kGeometryKey, ""), FormatWindowPlacement(seen));
     EXPECT_EQ(ReadConfigString(ManageCategoriesDialog::kColumnsKey, ""), widths);
-    EXPECT_EQ(observer.notified, 0);
+    EXPECT_EQ(observer.count, 0);
 }
 
 TEST_F(CategoriesUi, RestoresTheStoredPlaceAndColumnsAndTheCloseBoxSavesThem) {
@@ -162,7 +150,7 @@ TEST_F(CategoriesUi, SetAsCurrentAndActivatingARowMakeItsCategoryCurrent) {
         ClickButton(Button(dialog, ManageCategoriesDialog::kSetCurrentId));
         afterButton = Shown(list);
         selectedAfterButton = SelectedRow(list);
-        notifiedAfterButton = observer.notified;
+        notifiedAfterButton = observer.count;
         EXPECT_EQ(StoredCurrentCategory(), "B");
         ClickListRow(list, 2, true);
         afterActivation = Shown(list);
@@ -175,7 +163,7 @@ TEST_F(CategoriesUi, SetAsCurrentAndActivatingARowMakeItsCategoryCurrent) {
     EXPECT_EQ(afterActivation[2][0], "C (current)");
     EXPECT_EQ(selectedAfterActivation, 2);
     EXPECT_EQ(StoredCurrentCategory(), "C");
-    EXPECT_EQ(observer.notified, 2);
+    EXPECT_EQ(observer.count, 2);
 }
 
 TEST_F(CategoriesUi, CommandsWithoutASelectedRowOnlySaySo) {
@@ -204,7 +192,7 @@ TEST_F(CategoriesUi, CommandsWithoutASelectedRowOnlySaySo) {
     });
     EXPECT_EQ(CategoryNames(), (std::vector<wxString>{"A", "B"}));
     EXPECT_EQ(StoredCurrentCategory(), "A");
-    EXPECT_EQ(observer.notified, 0);
+    EXPECT_EQ(observer.count, 0);
 }
 
 TEST_F(CategoriesUi, AddTakesTheTypedNameAsItStandsAndMakesItCurrent) {
@@ -217,11 +205,11 @@ TEST_F(CategoriesUi, AddTakesTheTypedNameAsItStandsAndMakesItCurrent) {
     Run([&](ManageCategoriesDialog& dialog) {
         wxButton* add = Button(dialog, ManageCategoriesDialog::kAddId);
         wxTEST_DIALOG(ClickButton(add), ExpectTextEntry(caption, message, "", "New", wxID_CANCEL));
-        EXPECT_EQ(observer.notified, 0);
+        EXPECT_EQ(observer.count, 0);
         wxTEST_DIALOG(ClickButton(add), ExpectTextEntry(caption, message, "", ""));
-        EXPECT_EQ(observer.notified, 0);
+        EXPECT_EQ(observer.count, 0);
         wxTEST_DIALOG(ClickButton(add), ExpectTextEntry(caption, message, "", "New"));
-        EXPECT_EQ(observer.notified, 1);
+        EXPECT_EQ(observer.count, 1);
         EXPECT_EQ(StoredCurrentCategory(), "New");
         wxTEST_DIALOG(ClickButton(add), ExpectTextEntry(caption, message, "", "  "));
         EXPECT_EQ(StoredCurrentCategory(), "  ");
@@ -233,7 +221,7 @@ TEST_F(CategoriesUi, AddTakesTheTypedNameAsItStandsAndMakesItCurrent) {
     });
     EXPECT_EQ(CategoryNames(), (std::vector<wxString>{"Alpha", "New", "  "}));
     EXPECT_EQ(StoredCurrentCategory(), "Alpha");
-    EXPECT_EQ(observer.notified, 3);
+    EXPECT_EQ(observer.count, 3);
     EXPECT_EQ(rows, (Rows{{"Alpha (current)", "0", "0", "0"}, {"New", "0", "0", "0"}, {"  ", "0", "0", "0"}}));
     EXPECT_EQ(selected, 0);
 }
@@ -254,12 +242,12 @@ TEST_F(CategoriesUi, DeleteAsksFirstAndRefusesACategoryWithCards) {
                                     "Cannot delete category \"B (current)\" because there are flash cards in it"));
         ClickListRow(list, 0);
         wxTEST_DIALOG(ClickButton(remove), ExpectMessage(wxID_CANCEL, "Delete Category", question));
-        EXPECT_EQ(observer.notified, 0);
+        EXPECT_EQ(observer.count, 0);
         EXPECT_EQ(list->GetItemCount(), 3);
         // The Delete key in the list, on the last row.
         ClickListRow(list, 2);
         wxTEST_DIALOG(PressKey(list, WXK_DELETE), ExpectMessage(wxID_OK, "Delete Category", question));
-        EXPECT_EQ(observer.notified, 1);
+        EXPECT_EQ(observer.count, 1);
         // The current category, once empty, hands the mark to the next row.
         ClickListRow(list, 0);
         ClickButton(Button(dialog, ManageCategoriesDialog::kSetCurrentId));
@@ -273,7 +261,7 @@ TEST_F(CategoriesUi, DeleteAsksFirstAndRefusesACategoryWithCards) {
     EXPECT_EQ(StoredCurrentCategory(), "B");
     EXPECT_EQ(rows, (Rows{{"B (current)", "1", "0", "0"}}));
     EXPECT_EQ(selected, -1);
-    EXPECT_EQ(observer.notified, 3);
+    EXPECT_EQ(observer.count, 3);
 }
 
 TEST_F(CategoriesUi, RenameRenamesOrMergesAndACancelledMergeChangesNothing) {
@@ -294,18 +282,18 @@ TEST_F(CategoriesUi, RenameRenamesOrMergesAndACancelledMergeChangesNothing) {
         wxTEST_DIALOG(ClickButton(rename), ExpectTextEntry(caption, message, "A", "X", wxID_CANCEL));
         wxTEST_DIALOG(ClickButton(rename), ExpectTextEntry(caption, message, "A", "A"));
         wxTEST_DIALOG(ClickButton(rename), ExpectTextEntry(caption, message, "A", ""));
-        EXPECT_EQ(observer.notified, 0);
+        EXPECT_EQ(observer.count, 0);
         EXPECT_EQ(IdOf("A"), a);
 
         wxTEST_DIALOG(ClickButton(rename), ExpectTextEntry(caption, message, "A", "Z"));
         afterRename = Shown(list);
         selectedAfterRename = SelectedRow(list);
-        EXPECT_EQ(observer.notified, 1);
+        EXPECT_EQ(observer.count, 1);
 
         // To the name of another category: the merge question, declined.
         wxTEST_DIALOG(ClickButton(rename), ExpectTextEntry(caption, message, "Z", "B"),
                       ExpectMessage(wxID_CANCEL, "Confirm Rename", MergeQuestion("Z", "B")));
-        EXPECT_EQ(observer.notified, 1);
+        EXPECT_EQ(observer.count, 1);
         EXPECT_EQ(StoredCurrentCategory(), "Z");
         EXPECT_EQ(CardsIn(a), 2);
         EXPECT_EQ(Shown(list), afterRename);
@@ -325,7 +313,7 @@ TEST_F(CategoriesUi, RenameRenamesOrMergesAndACancelledMergeChangesNothing) {
     EXPECT_EQ(CategoryNames(), (std::vector<wxString>{"B"}));
     EXPECT_EQ(CardsIn(b), 3);
     EXPECT_EQ(StoredCurrentCategory(), "B");
-    EXPECT_EQ(observer.notified, 2);
+    EXPECT_EQ(observer.count, 2);
 }
 
 TEST_F(CategoriesUi, FailedFirstFillOpensWithoutTheStoredPlace) {
