@@ -10,11 +10,10 @@
 #include <vector>
 
 #include <sqlite3.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include "bench/BenchFiles.h"
+#include "bench/ui/GuiBench.h"
 #include "shell/ui/CardList.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
@@ -252,15 +251,4 @@ BENCHMARK(BM_PlainFindTwoLetters)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::KeepSettingsInTempDir();
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 2;
-    wxTheApp->SetAppName(kAppName);
-    wxTheApp->SetVendorName(kVendorName);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunGuiBenchmarks(argc, argv); }

@@ -11,11 +11,9 @@
 #include <string>
 
 #include <sqlite3.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/init.h>
 
 #include "bench/BenchFiles.h"
+#include "bench/ui/GuiBench.h"
 #include "shell/LearningProgressCounts.h"
 #include "shell/ui/LearningProgress.h"
 #include "store/CardDatabase.h"
@@ -68,29 +66,16 @@ Store& Shared() {
     return *store;
 }
 
-void Pump() {
-    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
-}
-
 // From the constructor (which reads the counts) to the first idle event of
 // the shown dialog.
 void OpenDialog(benchmark::State& state, const char* category) {
     WriteConfigString("CurrentCategory", category);
     for (auto _ : state) {
-        wxEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        auto* dialog = new LearningProgress(&Shared().db, nullptr);
-        dialog->Show();
-        bool idle = false;
-        dialog->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
-            if (!idle) loop.ScheduleExit();
-            idle = true;
-            event.Skip();
-        });
-        loop.Run();
+        LearningProgress* dialog = bench::ShowUntilFirstIdle<LearningProgress>(
+            [] { return new LearningProgress(&Shared().db, nullptr); });
         state.PauseTiming();
         dialog->Destroy();
-        Pump();
+        bench::Pump();
         state.ResumeTiming();
     }
 }
@@ -164,14 +149,5 @@ BENCHMARK(BM_BareCountQueries100k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::KeepSettingsInTempDir();
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 2;
-    wxTheApp->CallOnInit();
-    Shared();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return bench::RunGuiBenchmarks(argc, argv, [] { Shared(); });
 }

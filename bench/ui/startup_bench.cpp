@@ -11,12 +11,10 @@
 #include <vector>
 
 #include <sqlite3.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/init.h>
 
 #include "bench/BenchFiles.h"
+#include "bench/ui/GuiBench.h"
 #include "shell/DatabasePlace.h"
 #include "shell/ui/DorvaneFrame.h"
 #include "shell/ui/OpenDatabase.h"
@@ -75,29 +73,16 @@ void UseFolder(const wxString& folder) {
     OpenConfig()->DeleteEntry("DorvaneFramePosition");
 }
 
-void Pump() {
-    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
-}
-
 // From the constructor to the first idle event of the shown window.
 void StartUp(benchmark::State& state, const wxString& folder) {
     UseFolder(folder);
     for (auto _ : state) {
-        wxEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        auto* frame = new DorvaneFrame(nullptr, DorvaneFrame::kWindowId, "Dorvane");
-        frame->Show();
-        bool idle = false;
-        frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
-            if (!idle) loop.ScheduleExit();
-            idle = true;
-            event.Skip();
-        });
-        loop.Run();
+        DorvaneFrame* frame = bench::ShowUntilFirstIdle<DorvaneFrame>(
+            [] { return new DorvaneFrame(nullptr, DorvaneFrame::kWindowId, "Dorvane"); });
         state.PauseTiming();
         if (!frame->GetDatabase()) state.SkipWithError("no database");
         frame->Destroy();
-        Pump();
+        bench::Pump();
         state.ResumeTiming();
     }
 }
@@ -120,12 +105,12 @@ void BM_Notify100k(benchmark::State& state) {
     UseFolder(Shared().full);
     auto* frame = new DorvaneFrame(nullptr, DorvaneFrame::kWindowId, "Dorvane");
     frame->Show();
-    Pump();
+    bench::Pump();
     for (auto _ : state) {
         frame->GetDatabase()->NotifyObservers();
     }
     frame->Destroy();
-    Pump();
+    bench::Pump();
 }
 
 // Baseline: the list's query in bare SQLite, on a connection of its own.
@@ -157,14 +142,5 @@ BENCHMARK(BM_BareRowIdQuery100k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::KeepSettingsInTempDir();
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 2;
-    wxTheApp->CallOnInit();
-    Shared();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return bench::RunGuiBenchmarks(argc, argv, [] { Shared(); });
 }

@@ -23,9 +23,7 @@ AboutDialog::AboutDialog(wxWindow* parent, wxWindowID id, const wxString& captio
 
 bool AboutDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog")) return false;
-    SetFont(GetDefaultUiFont());
+    if (!CreateDialogWindow(*this, parent, id, caption, pos, size, style)) return false;
     CreateControls();
     Centre(wxBOTH);
     return true;

@@ -21,9 +21,7 @@ EulaDialog::EulaDialog(wxWindow* parent, wxWindowID id, const wxString& caption,
 
 bool EulaDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog")) return false;
-    SetFont(GetDefaultUiFont());
+    if (!CreateDialogWindow(*this, parent, id, caption, pos, size, style)) return false;
     CreateControls();
     Centre(wxBOTH);
     return true;

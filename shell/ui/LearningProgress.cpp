@@ -30,9 +30,8 @@ bool LearningProgress::Create(CardDatabase* database, wxWindow* parent, wxWindow
                               const wxPoint& pos, const wxSize& size, long style) {
     mDatabase = database;
     mCountsRead = database && ReadLearningProgress(*database, Now(), mCounts) == 0;
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS | wxWS_EX_VALIDATE_RECURSIVELY);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style)) return false;
-    SetFont(GetDefaultUiFont());
+    if (!CreateDialogWindow(*this, parent, id, caption, pos, size, style, wxWS_EX_VALIDATE_RECURSIVELY))
+        return false;
     CreateControls();
     if (mCountsRead) ShowCounts();
     Fit();

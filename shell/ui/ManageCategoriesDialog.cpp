@@ -40,9 +40,8 @@ ManageCategoriesDialog::ManageCategoriesDialog(CardDatabase* database, wxWindow*
 bool ManageCategoriesDialog::Create(CardDatabase* database, wxWindow* parent, wxWindowID id,
                                     const wxString& caption, const wxPoint& pos, const wxSize& size, long style) {
     mDatabase = database;
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS | wxWS_EX_VALIDATE_RECURSIVELY);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style)) return false;
-    SetFont(GetDefaultUiFont());
+    if (!CreateDialogWindow(*this, parent, id, caption, pos, size, style, wxWS_EX_VALIDATE_RECURSIVELY))
+        return false;
     CreateControls();
     // Not fitted: the dialog keeps the size its creator gave.
     Centre(wxBOTH);

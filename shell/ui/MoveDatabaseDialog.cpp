@@ -31,9 +31,7 @@ MoveDatabaseDialog::MoveDatabaseDialog(wxWindow* parent, wxWindowID id, const wx
 
 bool MoveDatabaseDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                 const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style)) return false;
-    SetFont(GetDefaultUiFont());
+    if (!CreateDialogWindow(*this, parent, id, caption, pos, size, style)) return false;
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/module.h>
 #include <wx/sizer.h>
@@ -94,6 +95,14 @@ wxFont GetDefaultUiFont() {
         font = std::make_unique<wxFont>(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                                         wxString(), wxFONTENCODING_DEFAULT);
     return *font;
+}
+
+bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxString& caption, const wxPoint& pos,
+                        const wxSize& size, long style, long extraStyle) {
+    dialog.SetExtraStyle(dialog.GetExtraStyle() | wxWS_EX_BLOCK_EVENTS | extraStyle);
+    if (!dialog.wxDialog::Create(parent, id, caption, pos, size, style)) return false;
+    dialog.SetFont(GetDefaultUiFont());
+    return true;
 }
 
 bool ShowWindowIfChanged(wxSizer* sizer, wxWindow* window, bool show) {

@@ -3,10 +3,12 @@
 // in the settings under a key that the caller names; the dialogs' shared
 // font; and sizer helpers that report whether anything changed.
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "store/TextHelpers.h"  // ParseIntList
 
+class wxDialog;
 class wxListCtrl;
 class wxSizer;
 class wxTopLevelWindow;
@@ -39,6 +41,13 @@ void AutosizeListColumns(wxListCtrl* list);
 // 12 points, swiss family, normal style and weight: made on first use and
 // kept until the toolkit shuts down; each call returns a copy.
 wxFont GetDefaultUiFont();
+
+// Creates a dialog's window as every dialog of the program is created: the
+// extra styles first (command events kept from the parent, plus
+// extraStyle), then the window, then the default dialog font, so that the
+// controls made next take it.
+bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxString& caption, const wxPoint& pos,
+                        const wxSize& size, long style, long extraStyle = 0);
 
 // Shows or hides (not recursively) an item of the sizer when its shown state
 // differs from show; true when it changed something. An item that is not in
