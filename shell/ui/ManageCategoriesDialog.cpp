@@ -122,6 +122,7 @@ long ManageCategoriesDialog::SelectedRow() const {
 }
 
 void ManageCategoriesDialog::AddCategoryPrompt(wxCommandEvent&) {
+    if (!mDatabase) return;  // the main window without a database: nothing to add to
     const wxString name = wxGetTextFromUser(_("Please enter the name of the category you want to add."),
                                             _("Add Category"), wxString(), this, wxDefaultCoord, wxDefaultCoord,
                                             true);

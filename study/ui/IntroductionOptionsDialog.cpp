@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "store/ui/WindowGeometry.h"
+#include "study/ui/FieldFocus.h"
 
 namespace dorvane {
 
@@ -85,8 +86,7 @@ void IntroductionOptionsDialog::OnOK(wxCommandEvent&) {
         std::int32_t seconds = 0;
         if (ParseThresholdSeconds(mSeconds->GetValue(), seconds) != 0) {
             wxMessageBox("This value must contain a whole number number of seconds", "Message", wxOK | wxCENTRE);
-            mSeconds->SetFocus();
-            mSeconds->SelectAll();
+            FocusRefusedField(mSeconds);
             return;
         }
         mThresholdSeconds = seconds;

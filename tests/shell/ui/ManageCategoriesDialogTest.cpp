@@ -325,3 +325,18 @@ TEST_F(CategoriesUi, FailedFirstFillOpensWithoutTheStoredPlace) {
     EXPECT_EQ(dialog.GetSize(), wxSize(400, 300));
     EXPECT_EQ(ShowModalAndDo(dialog, [&] { PressKey(dialog.GetList(), WXK_ESCAPE); }), wxOK);
 }
+
+TEST_F(CategoriesUi, WithoutADatabaseItOpensEmptyAndChangesNothing) {
+    ManageCategoriesDialog dialog;
+    EXPECT_FALSE(dialog.Create(nullptr, parent.get()));
+    const int result = ShowModalAndDo(dialog, [&] {
+        EXPECT_EQ(dialog.GetList()->GetItemCount(), 0);
+        // No name is asked for: there is nothing to add it to.
+        wxTEST_DIALOG(ClickButton(Button(dialog, ManageCategoriesDialog::kAddId)),
+                      ExpectTextEntry("Add Category", "", "", "New").Optional());
+        wxTEST_DIALOG(ClickButton(Button(dialog, ManageCategoriesDialog::kSetCurrentId)),
+                      ExpectMessage(wxID_OK, "Set as Current", "You must select the category you wish to switch to"));
+        PressKey(dialog.GetList(), WXK_ESCAPE);
+    });
+    EXPECT_EQ(result, wxOK);
+}
