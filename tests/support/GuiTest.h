@@ -11,7 +11,13 @@ class FailingModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS dorvane::test::FailingModalHook
 #include <wx/testing.h>
 
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/bitmap.h>
@@ -31,21 +37,31 @@ protected:
     }
 };
 
-// Answers a message box with OK, keeping its caption and text for the test.
+// Answers a message box with a button (OK unless told otherwise), keeping
+// its caption and text for the test.
 class NoteMessageBox : public wxExpectModalBase<wxMessageDialog> {
 public:
-    NoteMessageBox(wxString* caption, wxString* text) : mCaption(caption), mText(text) {}
+    NoteMessageBox(wxString* caption, wxString* text, int answer = wxID_OK)
+        : mCaption(caption), mText(text), mAnswer(answer) {}
 
 protected:
     int OnInvoked(wxMessageDialog* box) const override {
         *mCaption = box->GetCaption();
         *mText = box->GetMessage();
-        return wxID_OK;
+        return mAnswer;
     }
 
 private:
     wxString* mCaption;
     wxString* mText;
+    int mAnswer;
+};
+
+// While one lives, any modal dialog fails the running test instead of being
+// shown, so that a test that expects none cannot hang on one.
+class NoModalDialog : public FailingModalHook {
+public:
+    NoModalDialog() : FailingModalHook(__FILE__, __LINE__, "no modal dialog expected") {}
 };
 
 // Lets the toolkit handle what is queued (size events, pending calls, paints).
@@ -58,7 +74,13 @@ inline void PumpEvents() {
 
 // Saves what a window shows as a PNG, for looking at a layout by eye.
 inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
-    PumpEvents();
+    // The toolkit paints on its own clock: give it time to bring the screen
+    // up to date with the last layout.
+    window->Refresh();
+    for (int i = 0; i < 10; ++i) {
+        PumpEvents();
+        wxMilliSleep(10);
+    }
     wxClientDC dc(window);
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size.x, size.y);
@@ -66,6 +88,46 @@ inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
     memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
     memory.SelectObject(wxNullBitmap);
     return bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+// Runs action once, after delay, inside whatever modal loop is running.
+class OneShot : public wxEvtHandler {
+public:
+    OneShot(int delayMs, std::function<void()> action) : mTimer(this), mAction(std::move(action)) {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { mAction(); });
+        mTimer.StartOnce(delayMs);
+    }
+
+private:
+    wxTimer mTimer;
+    std::function<void()> mAction;
+};
+
+// Every control lies inside the dialog's client area without overlapping
+// another and the dialog fits a 1024 by 768 display; set DORVANE_SHOT_DIR to keep a picture of each dialog.
+inline void ExpectControlsLaidOut(wxWindow* dialog, const char* name) {
+    const bool wasShown = dialog->IsShown();
+    dialog->Show();
+    PumpEvents();
+    const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
+    std::vector<wxRect> placed;
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (!child->IsShown()) continue;
+        const wxRect r = child->GetRect();
+        EXPECT_GT(r.width, 0) << name;
+        EXPECT_GT(r.height, 0) << name;
+        EXPECT_TRUE(client.Contains(r)) << name << ": a control reaches outside the dialog " << r.x << ',' << r.y
+                                         << ' ' << r.width << 'x' << r.height;
+        for (const wxRect& other : placed) EXPECT_FALSE(r.Intersects(other)) << name << ": controls overlap";
+        placed.push_back(r);
+    }
+    EXPECT_GE(placed.size(), 2u) << name;
+    EXPECT_LE(dialog->GetSize().x, 1024) << name << ": wider than the smallest display";
+    EXPECT_LE(dialog->GetSize().y, 768) << name << ": taller than the smallest display";
+    if (const char* keep = std::getenv("DORVANE_SHOT_DIR")) {
+        EXPECT_TRUE(SaveScreenshot(dialog, wxString::FromUTF8(keep) + "/" + name + ".png"));
+    }
+    if (!wasShown) dialog->Hide();
 }
 
 }  // namespace dorvane::test

@@ -57,19 +57,6 @@ public:
     bool mThreadEndedInCancel = false;
 };
 
-// Runs action once, after delay, inside whatever modal loop is running.
-class OneShot : public wxEvtHandler {
-public:
-    OneShot(int delayMs, std::function<void()> action) : mTimer(this), mAction(std::move(action)) {
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { mAction(); });
-        mTimer.StartOnce(delayMs);
-    }
-
-private:
-    wxTimer mTimer;
-    std::function<void()> mAction;
-};
-
 ProgressDialog* MakeDialog(ProgressTask* task) {
     auto* dialog = new ProgressDialog(nullptr, 10030, "Progress");
     dialog->SetTitle("Importing...");
@@ -108,7 +95,7 @@ TEST(ProgressDialogUi, GaugeFollowsTheTaskAndCancelWaitsForTheThread) {
     ASSERT_TRUE(task.Start());
     ProgressDialog* dialog = MakeDialog(&task);
     int seenRange = -1, seenValue = -1;
-    OneShot act(150, [&] {
+    test::OneShot act(150, [&] {
         seenRange = dialog->GetGauge()->GetRange();
         seenValue = dialog->GetGauge()->GetValue();
         wxCommandEvent click(wxEVT_BUTTON, ProgressDialog::kCancelId);
@@ -129,13 +116,13 @@ TEST(ProgressDialogUi, RangeIsTakenAgainAtEveryTickAndMinimumIsSubtracted) {
     ASSERT_TRUE(task.Start());
     ProgressDialog* dialog = MakeDialog(&task);
     int firstRange = -1, firstValue = -1, laterRange = -1, laterValue = -1;
-    OneShot first(100, [&] {
+    test::OneShot first(100, [&] {
         firstRange = dialog->GetGauge()->GetRange();
         firstValue = dialog->GetGauge()->GetValue();
         task.mRange = 600;
         task.mPosition = 500;
     });
-    OneShot later(250, [&] {
+    test::OneShot later(250, [&] {
         laterRange = dialog->GetGauge()->GetRange();
         laterValue = dialog->GetGauge()->GetValue();
         task.mFinish = true;
@@ -154,7 +141,7 @@ TEST(ProgressDialogUi, PositionBeyondTheRangeIsShownFullNotRefused) {
     ASSERT_TRUE(task.Start());
     ProgressDialog* dialog = MakeDialog(&task);
     int seen = -1;
-    OneShot act(100, [&] {
+    test::OneShot act(100, [&] {
         seen = dialog->GetGauge()->GetValue();
         task.mFinish = true;
     });
@@ -168,7 +155,7 @@ TEST(ProgressDialogUi, CloseBoxCancelsLikeTheButton) {
     GaugeTask task(0, 100, 5, false);
     ASSERT_TRUE(task.Start());
     ProgressDialog* dialog = MakeDialog(&task);
-    OneShot act(100, [&] { dialog->Close(); });
+    test::OneShot act(100, [&] { dialog->Close(); });
     EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
     EXPECT_EQ(task.mCancels, 1);
     EXPECT_TRUE(task.mThreadEndedInCancel);
@@ -265,7 +252,7 @@ TEST_P(ProgressDialogQuestion, BoxIsShownOverTheDialogAndItsAnswerReachesTheWork
     std::unique_ptr<dorvane::test::FailingModalHook> hook;
     // The hook goes in once the progress dialog itself is showing, so that
     // only the question is answered by it.
-    OneShot install(1, [&] {
+    test::OneShot install(1, [&] {
         hook = std::make_unique<dorvane::test::FailingModalHook>(__FILE__, __LINE__, "question");
         hook->AddExpectation(press);
     });
@@ -303,38 +290,15 @@ TEST(ImportNewCategoryBoxUi, CloseBoxAnswersCancel) {
     }
 }
 
-// Every control lies inside the dialog's client area without overlapping
-// another; set DORVANE_SHOT_DIR to keep a picture of each dialog.
-void ExpectControlsLaidOut(wxWindow* dialog, const char* name) {
-    dialog->Show();
-    test::PumpEvents();
-    const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
-    std::vector<wxRect> placed;
-    for (wxWindow* child : dialog->GetChildren()) {
-        if (!child->IsShown()) continue;
-        const wxRect r = child->GetRect();
-        EXPECT_GT(r.width, 0) << name;
-        EXPECT_GT(r.height, 0) << name;
-        EXPECT_TRUE(client.Contains(r)) << name << ": a control reaches outside the dialog";
-        for (const wxRect& other : placed) EXPECT_FALSE(r.Intersects(other)) << name << ": controls overlap";
-        placed.push_back(r);
-    }
-    EXPECT_GE(placed.size(), 2u) << name;
-    if (const char* keep = std::getenv("DORVANE_SHOT_DIR")) {
-        EXPECT_TRUE(test::SaveScreenshot(dialog, wxString::FromUTF8(keep) + "/" + name + ".png"));
-    }
-    dialog->Hide();
-}
-
 TEST(ProgressDialogUi, GaugeAboveTheCancelButtonAndQuestionBoxLaidOut) {
     GaugeTask task(0, 100, 40, false);
     ProgressDialog* dialog = MakeDialog(&task);
-    ExpectControlsLaidOut(dialog, "progress");
+    test::ExpectControlsLaidOut(dialog, "progress");
     EXPECT_LT(dialog->GetGauge()->GetRect().GetBottom(), dialog->FindWindow(ProgressDialog::kCancelId)->GetRect().GetTop());
     dialog->Destroy();
 
     ImportNewCategoryMessageBox box("Latin", nullptr);
-    ExpectControlsLaidOut(&box, "new-category");
+    test::ExpectControlsLaidOut(&box, "new-category");
 }
 
 }  // namespace

@@ -18,36 +18,10 @@
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
 #include "tests/exchange/ExchangeTestSupport.h"
+#include "tests/exchange/ui/ExchangeUiSupport.h"
 
 namespace dorvane {
 namespace {
-
-// Stands in for the progress dialog's modal loop: polls it the way its timer
-// does until it ends, so that the boxes it raises meet the expectations after
-// it in order.
-class DriveProgress : public wxExpectModalBase<ProgressDialog> {
-public:
-    // elapsedSeconds: how far the clock moves while the dialog runs.
-    explicit DriveProgress(wxString* title = nullptr, int elapsedSeconds = 0)
-        : mTitle(title), mElapsed(elapsedSeconds) {}
-
-protected:
-    int OnInvoked(ProgressDialog* dialog) const override {
-        if (mTitle) *mTitle = dialog->GetTitle();
-        wxTimer timer;
-        wxTimerEvent tick(timer);
-        for (int i = 0; i < 20000 && dialog->IsPolling(); ++i) {
-            dialog->OnTimer(tick);
-            if (dialog->IsPolling()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        SetNowForTesting(test::kExchangeNow + mElapsed);
-        return dialog->GetReturnCode();
-    }
-
-private:
-    wxString* mTitle;
-    int mElapsed;
-};
 
 // The user presses "Cancel" just as the worker has finished.
 class CancelWhenDone : public wxExpectModalBase<ProgressDialog> {
@@ -60,21 +34,6 @@ protected:
         dialog->GetEventHandler()->ProcessEvent(click);
         return dialog->GetReturnCode();
     }
-};
-
-class AnswerCategory : public wxExpectModalBase<ImportNewCategoryMessageBox> {
-public:
-    explicit AnswerCategory(int button) : mButton(button) {}
-
-protected:
-    int OnInvoked(ImportNewCategoryMessageBox* box) const override {
-        wxCommandEvent click(wxEVT_BUTTON, mButton);
-        box->GetEventHandler()->ProcessEvent(click);
-        return box->GetReturnCode();
-    }
-
-private:
-    int mButton;
 };
 
 class RunImportUi : public testing::Test {
@@ -98,7 +57,7 @@ protected:
 
     int RunImportQuietly(const wxString& file) {
         int status = -1;
-        wxTEST_DIALOG(status = RunImport(nullptr, file, &db, false, false, '\t', nullptr), DriveProgress());
+        wxTEST_DIALOG(status = RunImport(nullptr, file, &db, false, false, '\t', nullptr), test::DriveProgress());
         return status;
     }
 
@@ -114,7 +73,7 @@ TEST_F(RunImportUi, SuccessShowsTheCountsAndElapsedTime) {
     wxString title, caption, text;
     int status = -1;
     wxTEST_DIALOG(status = RunImport(frame, file, &db, true, false, '\t', &names),
-                  DriveProgress(&title), AnswerCategory(wxID_YES), test::NoteMessageBox(&caption, &text));
+                  test::DriveProgress(&title), test::AnswerCategory(wxID_YES), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(status, kImportDone);
     EXPECT_EQ(title, "Importing...");
     EXPECT_EQ(caption, "Import Complete");
@@ -132,7 +91,7 @@ TEST_F(RunImportUi, ElapsedTimeIsShownInTheLargestFittingUnit) {
         SetNowForTesting(test::kExchangeNow);
         const wxString file = Write(wxString::Format("Front: a%d\nBack: b\n", round++).utf8_string());
         wxString caption, text;
-        wxTEST_DIALOG(RunImport(frame, file, &db, true, false, '\t', nullptr), DriveProgress(nullptr, c.seconds),
+        wxTEST_DIALOG(RunImport(frame, file, &db, true, false, '\t', nullptr), test::DriveProgress(nullptr, c.seconds),
                       test::NoteMessageBox(&caption, &text));
         EXPECT_EQ(text, wxString("1 Records Inserted\n0 Records Merged\n0 Duplicates Ignored\n") + c.last);
     }
@@ -148,12 +107,12 @@ TEST_F(RunImportUi, CancelJustAsTheWorkerFinishesShowsNoBox) {
 TEST_F(RunImportUi, CommandLineSuccessShowsNothingButFailureIsShown) {
     const wxString good = Write("Front\tBack\tCategory\na\tb\tNew\n");
     int status = -1;
-    wxTEST_DIALOG(status = RunImport(nullptr, good, &db, false, true, '\t', nullptr), DriveProgress());
+    wxTEST_DIALOG(status = RunImport(nullptr, good, &db, false, true, '\t', nullptr), test::DriveProgress());
     EXPECT_EQ(status, kImportDone);
 
     const wxString bad = Write("Front\tBack\nc\td\ne\t\n");
     wxString caption, text;
-    wxTEST_DIALOG(status = RunImport(nullptr, bad, &db, false, true, '\t', nullptr), DriveProgress(),
+    wxTEST_DIALOG(status = RunImport(nullptr, bad, &db, false, true, '\t', nullptr), test::DriveProgress(),
                   test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(status, kImportFailed);
     EXPECT_EQ(caption, "Import Failed");
@@ -164,7 +123,7 @@ TEST_F(RunImportUi, FileThatCannotBeOpenedIsShownWithoutALineNumber) {
     const wxString missing = wxString::FromUTF8(dir + "/missing.txt");
     wxString caption, text;
     int status = -1;
-    wxTEST_DIALOG(status = RunImport(frame, missing, &db, true, false, '\t', nullptr), DriveProgress(),
+    wxTEST_DIALOG(status = RunImport(frame, missing, &db, true, false, '\t', nullptr), test::DriveProgress(),
                   test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(status, kImportFailed);
     EXPECT_EQ(caption, "Import Failed");
@@ -175,8 +134,8 @@ TEST_F(RunImportUi, FileThatCannotBeOpenedIsShownWithoutALineNumber) {
 TEST_F(RunImportUi, CancelInTheQuestionEndsSilently) {
     const wxString file = Write("Front: a\nBack: b\nCategory: Latin\n");
     int status = -1;
-    wxTEST_DIALOG(status = RunImport(frame, file, &db, true, false, '\t', nullptr), DriveProgress(),
-                  AnswerCategory(wxID_CANCEL));
+    wxTEST_DIALOG(status = RunImport(frame, file, &db, true, false, '\t', nullptr), test::DriveProgress(),
+                  test::AnswerCategory(wxID_CANCEL));
     EXPECT_EQ(status, kImportCancelled);
     std::int32_t count = -1;
     ASSERT_EQ(db.CountAllCards(count), 0);
@@ -198,7 +157,7 @@ TEST_F(RunImportUi, ExportShowsItsCountOrItsFailure) {
     int outcome = 99;
     const wxString target = wxString::FromUTF8(dir + "/out.txt");
     wxTEST_DIALOG(outcome = RunExport(frame, target, kEncodingUtf8, &db, true, true, '\t'),
-                  DriveProgress(&title), test::NoteMessageBox(&caption, &text));
+                  test::DriveProgress(&title), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(outcome, kExportWritten);
     EXPECT_EQ(title, "Exporting...");
     EXPECT_EQ(caption, "Export Complete");
@@ -207,7 +166,7 @@ TEST_F(RunImportUi, ExportShowsItsCountOrItsFailure) {
 
     const wxString nowhere = wxString::FromUTF8(dir + "/missing/out.txt");
     wxTEST_DIALOG(outcome = RunExport(frame, nowhere, kEncodingUtf8, &db, true, false, '\t'),
-                  DriveProgress(), test::NoteMessageBox(&caption, &text));
+                  test::DriveProgress(), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(outcome, kExportFailed);
     EXPECT_EQ(caption, "Export Failed");
     EXPECT_TRUE(text.Contains(nowhere)) << text;
