@@ -33,6 +33,11 @@ void ImportJob::RequestCancel() {
     AnswerSemaphore.Post();
 }
 
+wxString FormatImportFailure(const wxString& message, int line) {
+    if (line <= 0) return message;
+    return wxString::Format("%s\nLine Number: %i", message, line);
+}
+
 int WaitForGuiAnswer(ImportJob* job, int line) {
     if (job->RequestSemaphore.Post() != wxSEMA_NO_ERROR) {
         job->Fail("Unexpected Error (semaphore post returned error)", line);

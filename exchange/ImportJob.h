@@ -70,6 +70,11 @@ struct ImportJob {
     void RequestCancel();
 };
 
+// How a failure is shown: "message\nLine Number: line"; a failure that
+// concerns no line of the file (the file cannot be opened, the database
+// cannot be read) is the message alone.
+wxString FormatImportFailure(const wxString& message, int line);
+
 // Worker side of the question handshake: the question is already written into
 // the job. Posts the request and blocks until the GUI thread answers. 0 with
 // the answer in the job, or -1 when the import must stop (the job then says

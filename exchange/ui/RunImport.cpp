@@ -41,12 +41,8 @@ int RunImport(wxWindow* parent, const wxString& fileName, CardDatabase* database
                             "Import Complete", wxOK | wxCENTRE);
         box.ShowModal();
     } else if ((status == kImportRunning || status == kImportFailed) && !job.Message.empty()) {
-        // A failure that concerns no line of the file (the file cannot be
-        // opened, the database cannot be written) is shown without one.
-        const wxString text = job.LineNumber > 0
-                                  ? wxString::Format("%s\nLine Number: %i", job.Message, job.LineNumber)
-                                  : job.Message;
-        wxMessageDialog box(parent, text, "Import Failed", wxOK | wxCENTRE);
+        wxMessageDialog box(parent, FormatImportFailure(job.Message, job.LineNumber), "Import Failed",
+                            wxOK | wxCENTRE);
         box.ShowModal();
     }
     return status;

@@ -105,6 +105,15 @@ bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxStri
     return true;
 }
 
+void KeepFittedSize(wxTopLevelWindow* window, const wxSize& requested) {
+    if (!window) return;
+    const wxSize fitted = window->GetSize();
+    window->SetMinSize(fitted);
+    wxSize size = fitted;
+    size.IncTo(requested);
+    window->SetSize(size);
+}
+
 bool ShowWindowIfChanged(wxSizer* sizer, wxWindow* window, bool show) {
     if (!sizer || !window || !sizer->GetItem(window)) return false;
     if (sizer->IsShown(window) == show) return false;

@@ -49,6 +49,12 @@ wxFont GetDefaultUiFont();
 bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style, long extraStyle = 0);
 
+// For a dialog that has just been fitted to its sizer and then hidden some
+// of its controls: keeps the fitted size as its smallest (the toolkit
+// would otherwise shrink it to the shown controls once it is shown) and
+// grows it to the size its caller asked for, so that its texts have room.
+void KeepFittedSize(wxTopLevelWindow* window, const wxSize& requested);
+
 // Shows or hides (not recursively) an item of the sizer when its shown state
 // differs from show; true when it changed something. An item that is not in
 // the sizer changes nothing.
