@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
+#include "exchange/ui/MergeDialog.h"
 
 namespace dorvane {
 
@@ -16,9 +17,15 @@ int ImportQuestionDialogs::AskNewCategory(wxWindow* parent, const wxString& name
     return result;
 }
 
-int ImportQuestionDialogs::AskMerge(wxWindow*, const FlashCard&, const FlashCard&, FlashCard&,
-                                    int&) {
-    return wxID_NONE;
+int ImportQuestionDialogs::AskMerge(wxWindow* parent, const FlashCard& database, const FlashCard& imported,
+                                    FlashCard& merged, int& alwaysMode) {
+    MergeDialog dialog(parent, MergeDialog::kId, _("Merge"), wxDefaultPosition, wxSize(400, 300),
+                       MergeDialog::kStyle);
+    dialog.SetCards(database, imported);
+    const int result = dialog.ShowModal();
+    merged = dialog.GetMergedCard();
+    alwaysMode = dialog.GetAlwaysMode();
+    return result;
 }
 
 ImportQuestionDialogs& DefaultImportQuestions() {

@@ -7,13 +7,9 @@ namespace dorvane {
 
 class ImportQuestionDialogs : public ImportQuestions {
 public:
-    static constexpr int kMergeDialogId = 10072;
-
     int AskNewCategory(wxWindow* parent, const wxString& name, bool& yesToAll) override;
-    // The merge question is never put while every import takes the file's
-    // version. Until the merge dialog is built it is answered as a box that
-    // closed without a choice (wxID_NONE): the job stays as it was and the
-    // worker goes on. The merge dialog goes here, with id kMergeDialogId.
+    // Put only while the import's merge policy is "ask", which no import
+    // starts with.
     int AskMerge(wxWindow* parent, const FlashCard& database, const FlashCard& imported,
                  FlashCard& merged, int& alwaysMode) override;
 };
