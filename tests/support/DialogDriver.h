@@ -4,6 +4,7 @@
 // message boxes, text-entry boxes and directory choosers that it opens.
 #include <functional>
 
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
@@ -152,6 +153,19 @@ inline void TypeInto(wxTextCtrl* text, const wxString& typed) {
     } else {
         wxUIActionSimulator().Char(WXK_DELETE);
     }
+    Settle();
+}
+
+// Picks a row of a choice as the user does in its drop-down list: the
+// selection changes, then the choice event goes out.
+inline void Choose(wxChoice* choice, int row) {
+    ASSERT_TRUE(choice);
+    choice->SetSelection(row);
+    wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
+    picked.SetEventObject(choice);
+    picked.SetInt(row);
+    picked.SetString(choice->GetString(row));
+    choice->GetEventHandler()->ProcessEvent(picked);
     Settle();
 }
 

@@ -14,7 +14,7 @@
 #include "store/ConfigStore.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
-#include "support/UserInput.h"
+#include "support/DialogDriver.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 #include "tests/exchange/ui/ExchangeUiSupport.h"
 
@@ -115,7 +115,7 @@ TEST_F(ExportOptionsUi, EveryOptionRefreshesThePreviewButTheEncoding) {
     EXPECT_EQ(dialog->GetEncoding(), kEncodingUtf8);
     EXPECT_EQ(Preview(), Expected(true, false, '\t')) << "the encoding does not change the preview";
 
-    test::ClickOn(Scheduling());
+    test::ClickButton(Scheduling());
     EXPECT_FALSE(dialog->IncludesScheduling());
     EXPECT_EQ(Preview(), Expected(false, false, '\t'));
     EXPECT_FALSE(Preview().Contains("LastReview"));
@@ -140,12 +140,11 @@ TEST_F(ExportOptionsUi, EveryOptionRefreshesThePreviewButTheEncoding) {
     test::Choose(Delimiter(), kDelimiterOther);
     EXPECT_TRUE(Other()->IsShown());
     EXPECT_EQ(Preview(), "You must specify a delimiter.");
-    test::TypeText(Other(), "|");
+    test::TypeInto(Other(), "|");
     EXPECT_EQ(Preview(), Expected(false, true, '|'));
-    test::TypeText(Other(), "|");
+    test::TypeInto(Other(), "||");
     EXPECT_EQ(Preview(), "You can only have a one character delimiter");
-    test::ClearText(Other());
-    test::TypeText(Other(), "\"");
+    test::TypeInto(Other(), "\"");
     EXPECT_EQ(Preview(), "\" cannot be used as a delimiter.");
     Other()->SetValue("\n");  // pasted
     test::PumpEvents();
@@ -169,10 +168,9 @@ TEST_F(ExportOptionsUi, OkRefusesABadTypedDelimiterInABox) {
                  {"ab", "You can only have a one character delimiter"},
                  {"\"", "\" cannot be used as a delimiter."}};
     for (const auto& c : cases) {
-        test::ClearText(Other());
-        if (*c.typed) test::TypeText(Other(), c.typed);
+        test::TypeInto(Other(), c.typed);
         wxString caption, text;
-        wxTEST_DIALOG(test::ClickOn(Control<wxButton>(wxID_OK)), test::NoteMessageBox(&caption, &text));
+        wxTEST_DIALOG(test::ClickButton(Control<wxButton>(wxID_OK)), test::NoteMessageBox(&caption, &text));
         EXPECT_EQ(caption, "Invalid Delimiter");
         EXPECT_EQ(text, c.message);
         EXPECT_EQ(dialog->GetReturnCode(), wxID_NONE) << c.typed;
@@ -182,10 +180,9 @@ TEST_F(ExportOptionsUi, OkRefusesABadTypedDelimiterInABox) {
         Other()->GetSelection(&from, &to);
         EXPECT_EQ(to - from, static_cast<long>(strlen(c.typed))) << "all of the text selected";
     }
-    test::ClearText(Other());
-    test::TypeText(Other(), "x");
+    test::TypeInto(Other(), "x");
     test::NoModalDialog noBox;
-    test::ClickOn(Control<wxButton>(wxID_OK));
+    test::ClickButton(Control<wxButton>(wxID_OK));
     EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
     EXPECT_EQ(dialog->GetDelimiter(), 'x');
     EXPECT_TRUE(dialog->IsDelimited());
@@ -197,14 +194,14 @@ TEST_F(ExportOptionsUi, RowFormatClosesWhateverTheTypedDelimiterHolds) {
     test::Choose(Format(), kFormatDelimited);
     test::Choose(Delimiter(), kDelimiterOther);
     test::Choose(Format(), kFormatDvx);
-    test::ClickOn(Control<wxButton>(wxID_OK));
+    test::ClickButton(Control<wxButton>(wxID_OK));
     EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
     EXPECT_FALSE(dialog->IsDelimited());
     EXPECT_EQ(dialog->GetDelimiter(), wxChar(0));
 
     dialog->Destroy();
     Open(&db);
-    test::ClickOn(Control<wxButton>(wxID_CANCEL));
+    test::ClickButton(Control<wxButton>(wxID_CANCEL));
     EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
     EXPECT_EQ(ReadConfigString("ExportOptionsDialogPosition", "none"), "none") << "the dialog keeps no settings";
 }
@@ -246,7 +243,7 @@ TEST_F(ExportOptionsUi, HelpBoxes) {
     };
     for (const auto& c : cases) {
         wxString caption, text;
-        wxTEST_DIALOG(test::ClickOn(Control<wxButton>(c.id)), test::NoteMessageBox(&caption, &text));
+        wxTEST_DIALOG(test::ClickButton(Control<wxButton>(c.id)), test::NoteMessageBox(&caption, &text));
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(text, c.text);
     }

@@ -16,7 +16,7 @@
 #include "store/ConfigStore.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
-#include "support/UserInput.h"
+#include "support/DialogDriver.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 #include "tests/exchange/ui/ExchangeUiSupport.h"
 
@@ -150,7 +150,7 @@ TEST_P(ImportDialogEndToEnd, PreviewsAndImportsIntoTheDatabase) {
         EXPECT_TRUE(Other()->IsShown());
         EXPECT_FALSE(ShowsCard());
         EXPECT_EQ(ErrorText()->GetValue(), "You must specify a delimiter.");
-        test::TypeText(Other(), c.typedDelimiter);
+        test::TypeInto(Other(), c.typedDelimiter);
         EXPECT_EQ(dialog->GetDelimiter(), wxString::FromUTF8(c.typedDelimiter)[0]);
     }
     EXPECT_TRUE(ShowsCard()) << ErrorText()->GetValue();
@@ -159,10 +159,10 @@ TEST_P(ImportDialogEndToEnd, PreviewsAndImportsIntoTheDatabase) {
 
     wxString caption, text;
     if (c.askedCategory) {
-        wxTEST_DIALOG(test::ClickOn(Ok()), test::DriveProgress(), test::AnswerCategory(wxID_YES),
+        wxTEST_DIALOG(test::ClickButton(Ok()), test::DriveProgress(), test::AnswerCategory(wxID_YES),
                       test::NoteMessageBox(&caption, &text));
     } else {
-        wxTEST_DIALOG(test::ClickOn(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
+        wxTEST_DIALOG(test::ClickButton(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
     }
     EXPECT_EQ(caption, "Import Complete");
     EXPECT_EQ(text, c.complete);
@@ -209,7 +209,7 @@ TEST_F(ImportDialogUi, FaultyFileShowsItsMessageWithTheLineAndChangesNothing) {
     Open(Write("Front: a\nBack: b\n\n# the second card\nFront: c\nGrade: 3\n"));
     EXPECT_TRUE(ShowsCard());
     wxString caption, text;
-    wxTEST_DIALOG(test::ClickOn(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
+    wxTEST_DIALOG(test::ClickButton(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(caption, "Import Failed");
     EXPECT_EQ(text, "\"Grade\" is not a valid attribute name.\nLine Number: 6");
     EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
@@ -223,7 +223,7 @@ TEST_F(ImportDialogUi, FaultyFileShowsItsMessageWithTheLineAndChangesNothing) {
     test::Choose(Format(), kFormatDelimited);
     EXPECT_FALSE(ShowsCard());
     EXPECT_EQ(ErrorText()->GetValue(), "Every card must have an back attribute.\nLine Number: 2");
-    wxTEST_DIALOG(test::ClickOn(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
+    wxTEST_DIALOG(test::ClickButton(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(caption, "Import Failed");
     EXPECT_EQ(text, "Every card must have an back attribute.\nLine Number: 2");
     EXPECT_TRUE(Fronts().empty());
@@ -237,15 +237,15 @@ TEST_F(ImportDialogUi, TypedDelimiterIsCheckedAsItIsTyped) {
     test::Choose(Delimiter(), kDelimiterOther);
     EXPECT_EQ(ErrorText()->GetValue(), "You must specify a delimiter.");
 
-    test::TypeText(Other(), "|");
+    test::TypeInto(Other(), "|");
     EXPECT_TRUE(ShowsCard());
-    test::TypeText(Other(), "|");
+    test::TypeInto(Other(), "||");
     EXPECT_FALSE(ShowsCard());
     EXPECT_EQ(ErrorText()->GetValue(), "You can only have a one character delimiter");
 
-    test::ClearText(Other());
+    test::TypeInto(Other(), "");
     EXPECT_EQ(ErrorText()->GetValue(), "You must specify a delimiter.");
-    test::TypeText(Other(), "\"");
+    test::TypeInto(Other(), "\"");
     EXPECT_EQ(ErrorText()->GetValue(), "\" cannot be used as a delimiter.");
     EXPECT_EQ(Other()->GetValue(), "\"") << "the typed text stays";
 
@@ -276,11 +276,10 @@ TEST_F(ImportDialogUi, OkWithARefusedTypedDelimiterImportsNothingAndStaysOpen) {
                  {"ab", "You can only have a one character delimiter"},
                  {"\"", "\" cannot be used as a delimiter."}};
     for (const auto& c : cases) {
-        test::ClearText(Other());
-        if (*c.typed) test::TypeText(Other(), c.typed);
+        test::TypeInto(Other(), c.typed);
         {
             test::NoModalDialog noImport;
-            test::ClickOn(Ok());
+            test::ClickButton(Ok());
         }
         EXPECT_EQ(dialog->GetReturnCode(), wxID_NONE) << c.typed;
         EXPECT_FALSE(ShowsCard());
@@ -297,7 +296,7 @@ TEST_F(ImportDialogUi, DvxImportIgnoresWhatTheTypedDelimiterHolds) {
     test::Choose(Format(), kFormatDvx);
     EXPECT_TRUE(ShowsCard());
     wxString caption, text;
-    wxTEST_DIALOG(test::ClickOn(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
+    wxTEST_DIALOG(test::ClickButton(Ok()), test::DriveProgress(), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(caption, "Import Complete");
     EXPECT_EQ(Fronts(), std::vector<wxString>{"a"});
 }
@@ -307,16 +306,16 @@ TEST_F(ImportDialogUi, DvxImportIgnoresWhatTheTypedDelimiterHolds) {
 TEST_F(ImportDialogUi, HelpBoxesAndCancel) {
     Open(Write("Front\tBack\na\tb\n"));
     wxString caption, text;
-    wxTEST_DIALOG(test::ClickOn(Control<wxButton>(ImportDialog::kFormatHelpId)), test::NoteMessageBox(&caption, &text));
+    wxTEST_DIALOG(test::ClickButton(Control<wxButton>(ImportDialog::kFormatHelpId)), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(caption, "Format Help");
     EXPECT_EQ(text, "This setting controls whether the import\nfile is read as columns (Delimited) or\nrows (DVX Format).");
-    wxTEST_DIALOG(test::ClickOn(Control<wxButton>(ImportDialog::kDelimiterHelpId)), test::NoteMessageBox(&caption, &text));
+    wxTEST_DIALOG(test::ClickButton(Control<wxButton>(ImportDialog::kDelimiterHelpId)), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(caption, "Delimiter Help");
     EXPECT_EQ(text, "This setting controls the character that\nis used to separate columns.");
 
     {
         test::NoModalDialog noImport;
-        test::ClickOn(Control<wxButton>(wxID_CANCEL));
+        test::ClickButton(Control<wxButton>(wxID_CANCEL));
     }
     EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
     EXPECT_TRUE(Fronts().empty());
@@ -347,7 +346,7 @@ TEST_F(ImportDialogUi, GeometryAndColumnWidthsAreReadAndNeverWritten) {
         }
         List()->SetColumnWidth(0, 33);
         dialog->SetSize(410, 320);
-        test::ClickOn(Control<wxButton>(wxID_CANCEL));
+        test::ClickButton(Control<wxButton>(wxID_CANCEL));
         dialog->Destroy();
         dialog = nullptr;
         test::PumpEvents();

@@ -16,7 +16,7 @@
 #include "store/CardDatabase.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
-#include "support/UserInput.h"
+#include "support/DialogDriver.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 #include "tests/exchange/ui/ExchangeUiSupport.h"
 
@@ -132,7 +132,7 @@ TEST_F(MergeDialogUi, KeepButtonsChooseAVersionAndTheAlwaysMode) {
         Load(stored, imported);
         dialog->SetReturnCode(wxID_NONE);
         test::NoModalDialog noQuestion;
-        test::ClickOn(Button(dialog, c.row, c.column));
+        test::ClickButton(Button(dialog, c.row, c.column));
         EXPECT_EQ(dialog->GetReturnCode(), wxOK) << c.back;
         EXPECT_EQ(dialog->GetMergedCard().Back, c.back);
         EXPECT_EQ(dialog->GetAlwaysMode(), c.always) << c.back;
@@ -148,9 +148,8 @@ TEST_F(MergeDialogUi, KeepMergedChecksTheEditedColumn) {
     wxButton* keepMerged = Button(dialog, kKeepRow, kMerged);
 
     wxString caption, text;
-    test::ClearText(front);
-    test::TypeText(front, "  ");
-    wxTEST_DIALOG(test::ClickOn(keepMerged), test::NoteMessageBox(&caption, &text));
+    test::TypeInto(front, "  ");
+    wxTEST_DIALOG(test::ClickButton(keepMerged), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(caption, "Message");
     EXPECT_EQ(text, "Flash cards cannot have a blank front");
     EXPECT_EQ(dialog->GetReturnCode(), wxID_NONE);
@@ -161,19 +160,18 @@ TEST_F(MergeDialogUi, KeepMergedChecksTheEditedColumn) {
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 2) << "all of the text selected";
 
-    test::TypeText(front, " new front ");
-    test::ClearText(order);
-    test::TypeText(order, "12a");
-    wxTEST_DIALOG(test::ClickOn(keepMerged), test::NoteMessageBox(&caption, &text));
+    test::TypeInto(front, " new front ");
+    test::TypeInto(order, "12a");
+    wxTEST_DIALOG(test::ClickButton(keepMerged), test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(text, "Introduction Order must be a whole number");
     EXPECT_EQ(dialog->GetReturnCode(), wxID_NONE);
     test::PumpEvents();
     EXPECT_EQ(wxWindow::FindFocus(), order);
 
-    test::ClearText(order);
-    test::ClickOn(Check(dialog, kReverseX, kMerged));
+    test::TypeInto(order, "");
+    test::ClickButton(Check(dialog, kReverseX, kMerged));
     test::NoModalDialog noMessage;
-    test::ClickOn(keepMerged);
+    test::ClickButton(keepMerged);
     EXPECT_EQ(dialog->GetReturnCode(), wxOK);
     EXPECT_EQ(dialog->GetAlwaysMode(), MergeDialog::kAlwaysNone);
     const FlashCard& merged = dialog->GetMergedCard();
@@ -194,7 +192,7 @@ TEST_F(MergeDialogUi, StoppingIsConfirmedFirst) {
     EXPECT_EQ(dialog->GetReturnCode(), wxID_NONE);
     EXPECT_TRUE(dialog->IsShown());
 
-    wxTEST_DIALOG(test::ClickOn(Button(dialog, kAlwaysRow, kMerged)), test::NoteMessageBox(&caption, &text, wxID_OK));
+    wxTEST_DIALOG(test::ClickButton(Button(dialog, kAlwaysRow, kMerged)), test::NoteMessageBox(&caption, &text, wxID_OK));
     EXPECT_EQ(dialog->GetReturnCode(), wxCANCEL);
 }
 
@@ -214,7 +212,11 @@ protected:
     int OnInvoked(MergeDialog* dialog) const override {
         mSeen->push_back({wxDynamicCast(dialog->GetParent(), ProgressDialog) != nullptr, Text(dialog, kBack, kDatabase)->GetValue(),
                           Text(dialog, kBack, kImported)->GetValue()});
-        test::Press(Button(dialog, mRow, mColumn));
+        // Not on screen while the test hook holds it: the button's click
+        // event is sent straight to it.
+        wxCommandEvent click(wxEVT_BUTTON, Button(dialog, mRow, mColumn)->GetId());
+        click.SetEventObject(Button(dialog, mRow, mColumn));
+        dialog->GetEventHandler()->ProcessEvent(click);
         return dialog->GetReturnCode();
     }
 
