@@ -40,8 +40,7 @@ ExportOptionsDialog::ExportOptionsDialog(wxWindow* parent, wxWindowID id, const 
 
 bool ExportOptionsDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                  const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption.empty() ? _("Export Options") : caption, pos, size, style, "dialog")) {
+    if (!CreateDialogWindow(*this, parent, id, caption.empty() ? _("Export Options") : caption, pos, size, style)) {
         return false;
     }
     CreateControls();
@@ -55,7 +54,6 @@ bool ExportOptionsDialog::Create(wxWindow* parent, wxWindowID id, const wxString
 }
 
 void ExportOptionsDialog::CreateControls() {
-    SetFont(GetDefaultUiFont());
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
 

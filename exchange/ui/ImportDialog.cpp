@@ -45,8 +45,7 @@ ImportDialog::ImportDialog(wxWindow* parent, wxWindowID id, const wxString& capt
 
 bool ImportDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption.empty() ? _("Import") : caption, pos, size, style)) return false;
+    if (!CreateDialogWindow(*this, parent, id, caption.empty() ? _("Import") : caption, pos, size, style)) return false;
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
@@ -63,7 +62,6 @@ bool ImportDialog::Create(wxWindow* parent, wxWindowID id, const wxString& capti
 }
 
 void ImportDialog::CreateControls() {
-    SetFont(GetDefaultUiFont());
     mTopSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(mTopSizer);
 

@@ -41,8 +41,7 @@ MergeDialog::MergeDialog(wxWindow* parent, wxWindowID id, const wxString& captio
 
 bool MergeDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption.empty() ? _("Merge") : caption, pos, size, style)) return false;
+    if (!CreateDialogWindow(*this, parent, id, caption.empty() ? _("Merge") : caption, pos, size, style)) return false;
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
@@ -51,7 +50,6 @@ bool MergeDialog::Create(wxWindow* parent, wxWindowID id, const wxString& captio
 }
 
 void MergeDialog::CreateControls() {
-    SetFont(GetDefaultUiFont());
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
     auto* grid = new wxFlexGridSizer(4, 0, 0);
