@@ -193,4 +193,16 @@ void WrapCardText(TextMeasure& measure, int width, const wxString& text, Wrapped
     for (const wxString& piece : SplitString(trimmed, "\n")) PieceBreaker(measure, width, piece, out).Run();
 }
 
+std::vector<LinePosition> PlaceLines(const WrappedText& text, int left, int top, int width, int height) {
+    std::vector<LinePosition> positions;
+    const int blockHeight = text.LineHeight * static_cast<int>(text.Lines.size());
+    int y = blockHeight < height ? top + (height - blockHeight) / 2 : top;
+    for (int lineWidth : text.LineWidths) {
+        const int x = lineWidth < width ? left + (width - lineWidth) / 2 : left;
+        positions.push_back({x, y});
+        y += text.LineHeight;
+    }
+    return positions;
+}
+
 }  // namespace dorvane

@@ -47,6 +47,16 @@ struct WrappedText {
 // guesses pick the break and two exact measurements confirm it.
 void WrapCardText(TextMeasure& measure, int width, const wxString& text, WrappedText& out);
 
+struct LinePosition {
+    int X = 0;
+    int Y = 0;
+};
+
+// Where each line is drawn in an area: centred across it (a line wider than
+// the area starts at its left edge), the block centred from top to bottom
+// unless it is taller than the area, when it starts at the top.
+std::vector<LinePosition> PlaceLines(const WrappedText& text, int left, int top, int width, int height);
+
 // White space where a line may break (the C runtime's iswspace).
 bool IsBreakSpace(wchar_t c);
 

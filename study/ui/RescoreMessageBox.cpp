@@ -1,0 +1,60 @@
+#include "study/ui/RescoreMessageBox.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "store/ui/WindowGeometry.h"
+
+namespace dorvane {
+
+wxIMPLEMENT_DYNAMIC_CLASS(RescoreMessageBox, wxDialog);
+
+wxBEGIN_EVENT_TABLE(RescoreMessageBox, wxDialog)
+    EVT_BUTTON(RescoreMessageBox::kRescoreId, RescoreMessageBox::OnRescore)
+    EVT_BUTTON(RescoreMessageBox::kOriginalScoreId, RescoreMessageBox::OnOriginalScore)
+wxEND_EVENT_TABLE()
+
+RescoreMessageBox::RescoreMessageBox() = default;
+
+RescoreMessageBox::RescoreMessageBox(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                     const wxSize& size, long style) {
+    Create(parent, id, title, pos, size, style);
+}
+
+bool RescoreMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                               const wxSize& size, long style) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY | wxWS_EX_BLOCK_EVENTS);
+    if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog")) return false;
+    SetFont(GetDefaultUiFont());
+    CreateControls();
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    return true;
+}
+
+void RescoreMessageBox::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    auto* explanation = new wxStaticText(
+        this, wxID_STATIC,
+        _("You have changed the score on a flash card in your card history.\nIf you keep the new score the "
+          "previous score will be undone and \nthe score you have selected will be recorded in its place.  "));
+    top->Add(explanation, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* question = new wxStaticText(
+        this, wxID_STATIC, _("Do you want to rescore the card or leave it with its original score?"));
+    top->Add(question, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    buttons->Add(new wxButton(this, kRescoreId, _("Rescore")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    buttons->Add(new wxButton(this, kOriginalScoreId, _("Original Score")), 0, wxALIGN_CENTER_VERTICAL);
+}
+
+void RescoreMessageBox::OnRescore(wxCommandEvent&) { EndModal(wxYES); }
+
+void RescoreMessageBox::OnOriginalScore(wxCommandEvent&) { EndModal(wxNO); }
+
+}  // namespace dorvane

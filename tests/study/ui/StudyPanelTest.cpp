@@ -1,0 +1,158 @@
+// The study panel on its own, studying a real store: the three scoring
+// styles by mouse, keys and wheel, the empty states, and the keys it leaves
+// to the window.
+#include <algorithm>
+
+#include "tests/study/ui/StudyPanelFixture.h"
+
+namespace dorvane {
+namespace {
+
+using test::ExpectMessage;
+
+class StudyPanelTest : public test::StudyPanelFixture {
+protected:
+    // How many pixels of each row the list shows, top to bottom (rows are
+    // a pixel taller or shorter where their height is not whole).
+    static std::vector<int> RowHeightsOnShow(wxListBox* list) {
+        std::vector<int> heights(list->GetCount(), 0);
+        for (int y = 0; y < list->GetClientSize().y; ++y) {
+            const int row = list->HitTest(wxPoint(10, y));
+            if (row >= 0) ++heights[row];
+        }
+        return heights;
+    }
+
+    // Three new cards, shown in this order.
+    void AddThreeCards() {
+        alpha = Add(NewCard("alpha", 0));
+        beta = Add(NewCard("beta", 1));
+        gamma = Add(NewCard("gamma", 2));
+    }
+
+    CardId alpha, beta, gamma;
+};
+
+TEST_F(StudyPanelTest, ShowsTheFrontOfTheFirstCardWithItsControls) {
+    AddThreeCards();
+    Open();
+    EXPECT_EQ(ViewerText(), "alpha");
+    EXPECT_EQ(Caption(), "Front");
+    EXPECT_EQ(Status(), "Ready for Review: 0");
+    EXPECT_EQ(NextButton()->GetLabel(), "Show Back >");
+    EXPECT_EQ(PreviousButton()->GetLabel(), "< Previous Card");
+    EXPECT_FALSE(PreviousButton()->IsEnabled()) << "no history yet";
+    EXPECT_EQ(ShownScore(), 3);
+    EXPECT_EQ(Viewer()->GetFont().GetPointSize(), 36);
+    EXPECT_EQ(Viewer()->GetForegroundColour(), wxColour(0, 0, 255));
+    EXPECT_EQ(panel->GetHelpText(), FrontSideHelpText());
+    EXPECT_EQ(Viewer()->GetWrappedText().Lines, std::vector<wxString>{"alpha"});
+    EXPECT_TRUE(panel->HasCardToShow());
+    EXPECT_TRUE(CardIdEquals(panel->GetCurrentCard().CardId, alpha));
+}
+
+TEST_F(StudyPanelTest, ScoringStylesShowTheirOwnControls) {
+    AddThreeCards();
+    Open();
+    const struct {
+        const char* style;
+        const char* stored;
+        bool list, choice, quick;
+    } cases[] = {
+        {"list", "list", true, false, false},
+        {"dropdown", "dropdown", false, true, false},
+        {"quick", "quick", false, false, true},
+        {"something else", "list", true, false, false},
+    };
+    for (const auto& c : cases) {
+        panel->SetScoringStyle(c.style);
+        Settle();
+        EXPECT_EQ(panel->GetScoringStyle(), c.stored);
+        EXPECT_EQ(IsShown(StudyPanel::kScoreListId), c.list) << c.style;
+        EXPECT_EQ(IsShown(StudyPanel::kScoreChoiceId), c.choice) << c.style;
+        EXPECT_EQ(IsShown(StudyPanel::kQuickScoreId), c.quick) << c.style;
+        EXPECT_EQ(IsShown(StudyPanel::kNextId), !c.quick) << c.style;
+        EXPECT_EQ(IsShown(StudyPanel::kBackId), c.quick) << c.style;
+        // Every row of the list in use is on show, none cut off.
+        wxListBox* list = c.quick ? static_cast<wxListBox*>(Quick()) : ScoreList();
+        if (!c.choice) {
+            Settle();
+            const std::vector<int> heights = RowHeightsOnShow(list);
+            const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+            EXPECT_GE(*lowest, *highest - 2) << c.style << ": a row is cut off";
+        }
+    }
+}
+
+TEST_F(StudyPanelTest, StudiesWithTheListByMouse) {
+    AddThreeCards();
+    Open("list");
+    Click(NextButton());
+    EXPECT_EQ(ViewerText(), "alpha back");
+    EXPECT_EQ(Caption(), "Back");
+    EXPECT_EQ(NextButton()->GetLabel(), "Next Card >");
+    EXPECT_EQ(PreviousButton()->GetLabel(), "< Show Front");
+    EXPECT_EQ(Viewer()->GetForegroundColour(), wxColour(0, 128, 0));
+    EXPECT_EQ(panel->GetHelpText(), BackSideHelpText());
+
+    ClickRow(ScoreList(), 0);
+    EXPECT_EQ(ShownScore(), 5);
+    Click(NextButton());
+    const FlashCard scored = Read(alpha);
+    EXPECT_TRUE(scored.Forward.Introduced);
+    EXPECT_EQ(scored.Forward.LastScore, 5);
+    EXPECT_EQ(scored.Forward.ReviewInterval, 57600.0f);
+    EXPECT_EQ(ViewerText(), "beta");
+    EXPECT_EQ(ShownScore(), 3) << "a new card starts at 3";
+
+    // A double click on a row scores and moves on at once.
+    Click(NextButton());
+    DoubleClickRow(ScoreList(), 5);
+    EXPECT_EQ(Read(beta).Forward.LastScore, 0);
+    EXPECT_EQ(ViewerText(), "gamma");
+}
+
+TEST_F(StudyPanelTest, StudiesWithTheDropDownByMouse) {
+    AddThreeCards();
+    Open("dropdown");
+    Click(NextButton());
+    wxChoice* choice = ScoreChoice();
+    EXPECT_EQ(choice->GetSelection(), 2);
+    // Open the list and pick "4 - Pass (some hesitation)" with the keys.
+    Click(choice);
+    sim.Char(WXK_UP);
+    Settle();
+    sim.Char(WXK_RETURN);
+    Settle();
+    EXPECT_EQ(choice->GetSelection(), 1);
+    Click(NextButton());
+    EXPECT_EQ(Read(alpha).Forward.LastScore, 4);
+    EXPECT_EQ(ViewerText(), "beta");
+    EXPECT_EQ(choice->GetSelection(), 2);
+}
+
+TEST_F(StudyPanelTest, StudiesWithQuickRowsByMouse) {
+    AddThreeCards();
+    Open("quick");
+    // On the front a row picks the score and shows the back.
+    ClickRow(Quick(), 1);
+    EXPECT_EQ(ViewerText(), "alpha back");
+    EXPECT_EQ(Quick()->GetSelection(), 1);
+    // On the back the row on show scores and moves on, although it is
+    // selected already.
+    ClickRow(Quick(), 1);
+    EXPECT_EQ(Read(alpha).Forward.LastScore, 4);
+    EXPECT_EQ(ViewerText(), "beta");
+    // Another row on the back.
+    ClickRow(Quick(), 0);
+    ClickRow(Quick(), 5);
+    EXPECT_EQ(Read(beta).Forward.LastScore, 0);
+    EXPECT_EQ(ViewerText(), "gamma");
+    // "<" goes back without a question.
+    Click(Control<wxButton>(StudyPanel::kBackId));
+    EXPECT_EQ(ViewerText(), "beta back");
+    EXPECT_EQ(Caption(), "Back History");
+}
+
+}  // namespace
+}  // namespace dorvane
