@@ -153,6 +153,33 @@ TEST(CardTextWrap, MeasuresEveryLineAndKeepsTheLastHeight) {
     EXPECT_EQ(empty.LineHeight, 0);
 }
 
+TEST(CardTextWrap, PlacesLinesCentredAndTallBlocksFromTheTop) {
+    WrappedText text;
+    text.Lines = {"a", "b", "c"};
+    text.LineWidths = {40, 100, 130};
+    text.LineHeight = 20;
+    struct Case {
+        const char* what;
+        int height;
+        std::vector<int> ys;
+    };
+    const Case cases[] = {
+        {"a short block is centred", 101, {30, 50, 70}},
+        {"a block as tall as the area starts at the top", 60, {10, 30, 50}},
+        {"a taller block starts at the top and runs past the bottom", 30, {10, 30, 50}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LinePosition> positions = PlaceLines(text, 5, 10, 100, c.height);
+        ASSERT_EQ(positions.size(), 3u) << c.what;
+        // 40 is centred; 100 fills the area; 130 is wider and starts at the left.
+        EXPECT_EQ(positions[0].X, 35) << c.what;
+        EXPECT_EQ(positions[1].X, 5) << c.what;
+        EXPECT_EQ(positions[2].X, 5) << c.what;
+        EXPECT_EQ((std::vector<int>{positions[0].Y, positions[1].Y, positions[2].Y}), c.ys) << c.what;
+    }
+    EXPECT_TRUE(PlaceLines(WrappedText(), 0, 0, 10, 10).empty());
+}
+
 // The fast layout against the plain loop: every text at every width from 0
 // to past the widest line, with exact, wrong and missing guesses, and a
 // measure that is not a plain sum of its characters.
