@@ -154,5 +154,104 @@ TEST_F(StudyPanelTest, StudiesWithQuickRowsByMouse) {
     EXPECT_EQ(Caption(), "Back History");
 }
 
+TEST_F(StudyPanelTest, KeysShowScoreAndStepBack) {
+    AddThreeCards();
+    Open("list");
+    Press(WXK_RIGHT);
+    EXPECT_EQ(ViewerText(), "alpha back");
+    const struct {
+        int key;
+        int score;
+    } steps[] = {{WXK_UP, 4}, {WXK_UP, 5}, {WXK_UP, 5}, {WXK_DOWN, 4}, {WXK_DOWN, 3}, {WXK_DOWN, 2},
+                 {WXK_DOWN, 1}, {WXK_DOWN, 0}, {WXK_DOWN, 0}, {WXK_UP, 1}};
+    for (const auto& step : steps) {
+        Press(step.key);
+        EXPECT_EQ(ShownScore(), step.score) << "after key " << step.key;
+    }
+    Press(WXK_RETURN);
+    EXPECT_EQ(Read(alpha).Forward.LastScore, 1);
+    EXPECT_EQ(ViewerText(), "beta");
+    EXPECT_EQ(wxWindow::FindFocus(), panel) << "the panel keeps the keys";
+
+    // Left steps back through the history without a question.
+    Press(WXK_LEFT);
+    EXPECT_EQ(ViewerText(), "alpha back");
+    EXPECT_EQ(Caption(), "Back History");
+    EXPECT_EQ(ShownScore(), 1) << "a history card shows its stored score";
+    Press(WXK_LEFT);
+    EXPECT_EQ(ViewerText(), "alpha");
+    EXPECT_EQ(Caption(), "Front History");
+    Press(WXK_LEFT);
+    EXPECT_EQ(ViewerText(), "alpha") << "nothing older";
+    Press(WXK_RIGHT);
+    Press(WXK_RIGHT);
+    EXPECT_EQ(ViewerText(), "beta");
+    EXPECT_EQ(Caption(), "Front");
+    EXPECT_EQ(ShownScore(), 3);
+    Press(WXK_NUMPAD_ENTER);
+    EXPECT_EQ(ViewerText(), "beta back");
+}
+
+TEST_F(StudyPanelTest, AHeldKeyActsOnceUntilReleased) {
+    AddThreeCards();
+    Open("list");
+    Point(Viewer()->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    sim.KeyDown(WXK_RIGHT);
+    Settle();
+    EXPECT_EQ(ViewerText(), "alpha back");
+    // The repeats of a key held down.
+    for (int i = 0; i < 3; ++i) {
+        wxKeyEvent repeat(wxEVT_KEY_DOWN);
+        repeat.m_keyCode = WXK_RIGHT;
+        repeat.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(repeat);
+    }
+    Settle();
+    EXPECT_EQ(ViewerText(), "alpha back");
+    EXPECT_FALSE(Read(alpha).Forward.Introduced);
+    sim.KeyUp(WXK_RIGHT);
+    Settle();
+    Press(WXK_RIGHT);
+    EXPECT_TRUE(Read(alpha).Forward.Introduced);
+    EXPECT_EQ(ViewerText(), "beta");
+}
+
+TEST_F(StudyPanelTest, KeysThePanelDoesNotUseReachTheMenus) {
+    AddThreeCards();
+    Open("list");
+    Press('E', wxMOD_CONTROL);
+    EXPECT_EQ(editShortcuts, 1);
+    // Delete asks the menu's question; Cancel keeps the card.
+    wxTEST_DIALOG(Press(WXK_DELETE), ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_CANCEL));
+    EXPECT_EQ(Read(alpha).Front, "alpha");
+    wxTEST_DIALOG(Press(WXK_DELETE), ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_OK));
+    FlashCardList found;
+    ASSERT_EQ(db->ReadFlashCardById(found, alpha), 0);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(ViewerText(), "beta");
+    EXPECT_EQ(ShownScore(), 3);
+}
+
+TEST_F(StudyPanelTest, WheelStepsTheScoreExceptInTheQuickStyle) {
+    AddThreeCards();
+    Open("list");
+    const struct {
+        int rotation;
+        int score;
+    } turns[] = {{120, 4}, {120, 5}, {360, 5}, {-240, 3}, {60, 3}, {60, 4}, {-60, 4}, {-60, 3}, {-720, 0}};
+    for (const auto& turn : turns) {
+        Wheel(turn.rotation);
+        EXPECT_EQ(ShownScore(), turn.score) << "after " << turn.rotation;
+    }
+    panel->SetScoringStyle("quick");
+    Settle();
+    const int row = Quick()->GetSelection();
+    Wheel(240);
+    Press(WXK_UP);
+    EXPECT_EQ(Quick()->GetSelection(), row) << "the quick style scores by its rows only";
+    Press(WXK_RIGHT);
+    EXPECT_EQ(ViewerText(), "alpha back") << "Right still steps";
+}
+
 }  // namespace
 }  // namespace dorvane
