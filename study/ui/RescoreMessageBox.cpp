@@ -14,6 +14,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(RescoreMessageBox, wxDialog);
 wxBEGIN_EVENT_TABLE(RescoreMessageBox, wxDialog)
     EVT_BUTTON(RescoreMessageBox::kRescoreId, RescoreMessageBox::OnRescore)
     EVT_BUTTON(RescoreMessageBox::kOriginalScoreId, RescoreMessageBox::OnOriginalScore)
+    EVT_CHAR_HOOK(RescoreMessageBox::OnCharHook)
 wxEND_EVENT_TABLE()
 
 RescoreMessageBox::RescoreMessageBox() = default;
@@ -56,5 +57,12 @@ void RescoreMessageBox::CreateControls() {
 void RescoreMessageBox::OnRescore(wxCommandEvent&) { EndModal(wxYES); }
 
 void RescoreMessageBox::OnOriginalScore(wxCommandEvent&) { EndModal(wxNO); }
+
+void RescoreMessageBox::OnCharHook(wxKeyEvent& event) {
+    // Without a Cancel or OK button the toolkit lets Escape do nothing; it
+    // closes the box as its close box does.
+    if (event.GetKeyCode() == WXK_ESCAPE) Close();
+    else event.Skip();
+}
 
 }  // namespace dorvane

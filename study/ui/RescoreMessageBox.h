@@ -1,7 +1,8 @@
 #pragma once
 // The question asked when the user leaves a card from the history whose
 // score was changed: keep the new score ("Rescore", wxYES) or go back to the
-// one it had ("Original Score", wxNO). Closing it gives wxID_CANCEL.
+// one it had ("Original Score", wxNO). Closing it, or Escape, gives
+// wxID_CANCEL.
 #include <wx/dialog.h>
 
 namespace dorvane {
@@ -25,6 +26,7 @@ public:
 
     void OnRescore(wxCommandEvent& event);
     void OnOriginalScore(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     void CreateControls();
