@@ -17,6 +17,7 @@
 #include "store/ui/WindowGeometry.h"
 #include "study/StudyTexts.h"
 #include "study/ui/CardViewer.h"
+#include "study/ui/EditCardDialog.h"
 #include "study/ui/QuickScore.h"
 #include "study/ui/RescoreMessageBox.h"
 
@@ -324,6 +325,9 @@ FlashCard StudyPanel::GetCurrentCard() const { return mModel ? mModel->GetCurren
 
 void StudyPanel::EditCurrentCard() {
     if (!mModel || !mDatabase || IsNullCardId(mModel->GetCurrentCardId())) return;
+    // The editor's OK notifies the store, which reloads the model.
+    EditCard(this, mDatabase, mModel->GetCurrentCard());
+    ClearHeldKeys();
 }
 
 void StudyPanel::DeleteCurrentCard() {

@@ -5,56 +5,35 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "study/ui/RescoreMessageBox.h"
-#include "support/GuiTest.h"
+#include "support/DialogDriver.h"
 
 namespace dorvane {
 namespace {
 
-// Shows the box modally and, once it is up, lets act answer it. A box still
-// up two seconds later is ended with -1, so that no test hangs.
+// Shows the box modally and lets act answer it.
 int AnswerRescore(const std::function<void(RescoreMessageBox&)>& act) {
     RescoreMessageBox box(nullptr, 10052, "Rescore");
-    wxEvtHandler owner;
-    wxTimer timer(&owner);
-    int ticks = 0;
-    owner.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!box.IsModal()) return;
-        if (++ticks == 1) act(box);
-        else if (ticks > 100) box.EndModal(-1);
-    });
-    timer.Start(20);
-    const int answer = box.ShowModal();
-    timer.Stop();
-    return answer;
-}
-
-void ClickButton(RescoreMessageBox& box, int id) {
-    wxWindow* button = box.FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxUIActionSimulator sim;
-    sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    test::PumpEvents();
-    sim.MouseDown();
-    test::PumpEvents();
-    sim.MouseUp();
+    return test::ShowModalAndDo(box, [&] { act(box); });
 }
 
 TEST(RescoreMessageBoxTest, ButtonsEscapeAndCloseEndIt) {
-    EXPECT_EQ(AnswerRescore([](RescoreMessageBox& box) { ClickButton(box, RescoreMessageBox::kRescoreId); }), wxYES);
-    EXPECT_EQ(AnswerRescore([](RescoreMessageBox& box) { ClickButton(box, RescoreMessageBox::kOriginalScoreId); }),
-              wxNO);
-    EXPECT_EQ(AnswerRescore([](RescoreMessageBox& box) {
-                  wxUIActionSimulator sim;
-                  sim.MouseMove(box.GetScreenRect().GetPosition() + wxPoint(20, 20));
-                  test::PumpEvents();
-                  sim.Char(WXK_ESCAPE);
-              }),
-              wxID_CANCEL);
-    EXPECT_EQ(AnswerRescore([](RescoreMessageBox& box) { box.Close(); }), wxID_CANCEL);
+    const struct {
+        const char* what;
+        std::function<void(RescoreMessageBox&)> act;
+        int answer;
+    } cases[] = {
+        {"Rescore", [](RescoreMessageBox& box) { test::ClickButton(box.FindWindow(RescoreMessageBox::kRescoreId)); },
+         wxYES},
+        {"Original Score",
+         [](RescoreMessageBox& box) { test::ClickButton(box.FindWindow(RescoreMessageBox::kOriginalScoreId)); }, wxNO},
+        {"Escape",
+         [](RescoreMessageBox& box) { test::PressKey(box.FindWindow(RescoreMessageBox::kRescoreId), WXK_ESCAPE); },
+         wxID_CANCEL},
+        {"close box", [](RescoreMessageBox& box) { box.Close(); }, wxID_CANCEL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AnswerRescore(c.act), c.answer) << c.what;
 }
 
 TEST(RescoreMessageBoxTest, ShowsBothTextsAndButtonsWholly) {

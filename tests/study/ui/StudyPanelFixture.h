@@ -7,7 +7,6 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -16,6 +15,7 @@
 #include "study/ui/QuickScore.h"
 #include "study/ui/RescoreMessageBox.h"
 #include "study/ui/StudyPanel.h"
+#include "support/DialogDriver.h"
 #include "support/GuiTest.h"
 #include "study/StudyTexts.h"
 #include "tests/study/StudyFixture.h"
@@ -36,25 +36,6 @@ protected:
     }
 
 private:
-    int mAnswer;
-};
-
-// A message box with this caption and text, answered with a button id.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    ExpectMessage(const wxString& caption, const wxString& text, int answer = wxID_OK)
-        : mCaption(caption), mText(text), mAnswer(answer) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        EXPECT_EQ(box->GetCaption(), mCaption);
-        EXPECT_EQ(box->GetMessage(), mText);
-        return mAnswer;
-    }
-
-private:
-    wxString mCaption;
-    wxString mText;
     int mAnswer;
 };
 
@@ -100,13 +81,6 @@ protected:
         db->NotifyObservers();
         panel->UpdateView();
         Settle();
-    }
-
-    // Lets the toolkit finish what input and layout queued.
-    static void Settle() {
-        PumpEvents();
-        wxMilliSleep(20);
-        PumpEvents();
     }
 
     template <class T>

@@ -3,6 +3,9 @@
 // read, the maintenance boxes and the empty states.
 #include <climits>
 
+#include <wx/textctrl.h>
+
+#include "study/ui/EditCardDialog.h"
 #include "tests/study/ui/StudyPanelFixture.h"
 
 namespace dorvane {
@@ -10,6 +13,7 @@ namespace {
 
 using test::ExpectMessage;
 using test::ExpectRescore;
+using test::Settle;
 
 class StudyPanelStoreTest : public test::StudyPanelFixture {
 protected:
@@ -106,11 +110,11 @@ TEST_F(StudyPanelStoreTest, RescoreQuestionOnPreviousWritesNothing) {
 
 TEST_F(StudyPanelStoreTest, DeletesTheCardOnShowAfterTheQuestion) {
     StudyTwoCards();
-    wxTEST_DIALOG(panel->DeleteCurrentCard(), ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_CANCEL));
+    wxTEST_DIALOG(panel->DeleteCurrentCard(), ExpectMessage(wxID_CANCEL, "Delete Card", test::kDeleteQuestion));
     EXPECT_TRUE(Exists(gamma));
     EXPECT_EQ(ViewerText(), "gamma");
 
-    wxTEST_DIALOG(panel->DeleteCurrentCard(), ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_OK));
+    wxTEST_DIALOG(panel->DeleteCurrentCard(), ExpectMessage(wxID_OK, "Delete Card", test::kDeleteQuestion));
     EXPECT_FALSE(Exists(gamma));
     // Only the two cards answered an hour ahead are left: one comes early.
     EXPECT_TRUE(ViewerText() == "alpha" || ViewerText() == "beta") << ViewerText();
@@ -119,9 +123,28 @@ TEST_F(StudyPanelStoreTest, DeletesTheCardOnShowAfterTheQuestion) {
     // A history card can be deleted too; its entry goes with it.
     Press(WXK_LEFT);
     const CardId shown = panel->GetCurrentCard().CardId;
-    wxTEST_DIALOG(panel->DeleteCurrentCard(), ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_OK));
+    wxTEST_DIALOG(panel->DeleteCurrentCard(), ExpectMessage(wxID_OK, "Delete Card", test::kDeleteQuestion));
     EXPECT_FALSE(Exists(shown));
     EXPECT_TRUE(panel->HasCardToShow());
+}
+
+TEST_F(StudyPanelStoreTest, EditsTheCardOnShowInTheEditor) {
+    StudyTwoCards();
+    Press(WXK_RIGHT);
+    const auto typeBack = [](const wxString& text, int button) {
+        return [text, button](EditCardDialog& editor) {
+            test::TypeInto(dynamic_cast<wxTextCtrl*>(editor.FindWindow(EditCardDialog::kBackId)), text);
+            test::ClickButton(editor.FindWindow(button));
+        };
+    };
+    test::WhileModal<EditCardDialog>([this] { panel->EditCurrentCard(); }, typeBack("not kept", wxID_CANCEL));
+    EXPECT_EQ(Read(gamma).Back, "gamma back");
+    EXPECT_EQ(ViewerText(), "gamma back");
+
+    test::WhileModal<EditCardDialog>([this] { panel->EditCurrentCard(); }, typeBack("gamma edited", wxID_OK));
+    EXPECT_EQ(Read(gamma).Back, "gamma edited");
+    EXPECT_EQ(ViewerText(), "gamma edited") << "the store's notification reloads the card on show";
+    EXPECT_EQ(Caption(), "Back");
 }
 
 TEST_F(StudyPanelStoreTest, AFailedDeleteIsReportedAndTheCardStays) {
@@ -130,8 +153,8 @@ TEST_F(StudyPanelStoreTest, AFailedDeleteIsReportedAndTheCardStays) {
     Press(WXK_UP);
     RefuseWrites("DELETE");
     wxTEST_DIALOG(panel->DeleteCurrentCard(),
-                  ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_OK),
-                  ExpectMessage("Error", "The card cannot be deleted from the database."));
+                  ExpectMessage(wxID_OK, "Delete Card", test::kDeleteQuestion),
+                  ExpectMessage(wxID_OK, "Error", "The card cannot be deleted from the database."));
     EXPECT_TRUE(Exists(gamma));
     EXPECT_EQ(ViewerText(), "gamma back");
     EXPECT_EQ(ShownScore(), 4) << "nothing reloaded";
@@ -141,7 +164,7 @@ TEST_F(StudyPanelStoreTest, AScoreThatCannotBeWrittenIsReported) {
     StudyTwoCards();
     RefuseWrites("UPDATE");
     Press(WXK_RIGHT);
-    wxTEST_DIALOG(Press(WXK_RIGHT), ExpectMessage("Error", "The score cannot be saved in the database."));
+    wxTEST_DIALOG(Press(WXK_RIGHT), ExpectMessage(wxID_OK, "Error", "The score cannot be saved in the database."));
     EXPECT_FALSE(Read(gamma).Forward.Introduced);
     // A rescore that cannot be written is reported as well.
     Press(WXK_LEFT);
@@ -150,7 +173,7 @@ TEST_F(StudyPanelStoreTest, AScoreThatCannotBeWrittenIsReported) {
     ASSERT_EQ(Caption(), "Back History");
     Press(WXK_UP);
     wxTEST_DIALOG(Press(WXK_RIGHT), ExpectRescore(wxYES),
-                  ExpectMessage("Error", "The score cannot be saved in the database."));
+                  ExpectMessage(wxID_OK, "Error", "The score cannot be saved in the database."));
     EXPECT_EQ(Read(beta).Forward.LastScore, 3);
 }
 
@@ -186,12 +209,12 @@ TEST_F(StudyPanelStoreTest, MaintenanceMessagesComeAsBoxes) {
     ASSERT_EQ(ViewerText(), "early");
     Press(WXK_RIGHT);
     wxTEST_DIALOG(Press(WXK_RIGHT),
-                  ExpectMessage("Periodic Maintenence",
+                  ExpectMessage(wxID_OK, "Periodic Maintenence",
                                 "Dorvane must do some database maintenance before continuing.\n"
                                 "Depending on your database size and computer speed, this may take several "
                                 "minutes to an hour.\nDuring this time, Dorvane will appear unresponsive.\n"
                                 "Please do not interrupt the operation."),
-                  ExpectMessage("Periodic Maintenence", "Maintenance complete."));
+                  ExpectMessage(wxID_OK, "Periodic Maintenence", "Maintenance complete."));
     EXPECT_EQ(Read(early).Forward.ERC, 1);
     std::int32_t highestErc = -1;
     ASSERT_EQ(db->SelectMaxErc(highestErc, category), 0);

@@ -9,6 +9,7 @@ namespace dorvane {
 namespace {
 
 using test::ExpectMessage;
+using test::Settle;
 
 class StudyPanelTest : public test::StudyPanelFixture {
 protected:
@@ -222,9 +223,9 @@ TEST_F(StudyPanelTest, KeysThePanelDoesNotUseReachTheMenus) {
     Press('E', wxMOD_CONTROL);
     EXPECT_EQ(editShortcuts, 1);
     // Delete asks the menu's question; Cancel keeps the card.
-    wxTEST_DIALOG(Press(WXK_DELETE), ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_CANCEL));
+    wxTEST_DIALOG(Press(WXK_DELETE), ExpectMessage(wxID_CANCEL, "Delete Card", test::kDeleteQuestion));
     EXPECT_EQ(Read(alpha).Front, "alpha");
-    wxTEST_DIALOG(Press(WXK_DELETE), ExpectMessage("Delete Card", test::kDeleteQuestion, wxID_OK));
+    wxTEST_DIALOG(Press(WXK_DELETE), ExpectMessage(wxID_OK, "Delete Card", test::kDeleteQuestion));
     FlashCardList found;
     ASSERT_EQ(db->ReadFlashCardById(found, alpha), 0);
     EXPECT_TRUE(found.empty());
