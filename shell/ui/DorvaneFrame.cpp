@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -22,6 +21,7 @@
 #include "store/WindowPlacement.h"
 #include "store/ui/ColourText.h"
 #include "store/ui/WindowGeometry.h"
+#include "study/ui/StudyPanel.h"
 
 namespace dorvane {
 
@@ -148,6 +148,7 @@ DorvaneFrame::DorvaneFrame(wxWindow* parent, wxWindowID id, const wxString& titl
 
 DorvaneFrame::~DorvaneFrame() {
     if (mCardList) mCardList->SetDatabase(nullptr);
+    if (mStudyView) mStudyView->SetDatabase(nullptr);
     if (mDatabase) {
         mDatabase->RemoveObserver(&mCategoryObserver);
     }
@@ -171,15 +172,24 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     // never made smaller when it is restored, so it must not meet this one.)
     WindowPlacement stored;
     if (!ParseWindowPlacement(ReadConfigString(kGeometryKey, wxString()), stored)) {
+        // Room for either view, so that switching does not make it jump.
+        const wxSize listMinimum = mCardList->GetEffectiveMinSize();
+        const wxSize studyMinimum = mStudyView->GetEffectiveMinSize();
+        const wxSize fitted = GetSize();
+        const wxSize both(fitted.x + std::max(0, studyMinimum.x - listMinimum.x),
+                          fitted.y + std::max(0, studyMinimum.y - listMinimum.y));
         const wxSize display = wxGetDisplaySize();
-        SetSize(wxSize(std::min(std::max(GetSize().x, kFirstWidth), display.x),
-                       std::min(std::max(GetSize().y, kFirstHeight), display.y)));
+        SetSize(wxSize(std::min(std::max(both.x, kFirstWidth), display.x),
+                       std::min(std::max(both.y, kFirstHeight), display.y)));
     }
     Centre(wxBOTH);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
 
     mDatabase = OpenDatabase();
     if (!mDatabase) return false;
+    // The study view is the database's first observer, the caption its
+    // second and the card list its third.
+    mStudyView->SetDatabase(mDatabase.get());
     mDatabase->AddObserver(&mCategoryObserver);
 
     mStudyFont = wxFont(36, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
@@ -188,6 +198,7 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     ApplyStoredSettings();
     mDatabase->NotifyObservers();
     RemoveTestItems();
+    mStudyView->UpdateView();
 
     mStudyTimer.SetOwner(this, kStudyTimerId);
     mStudyTimer.Start(kStudyTimerMilliseconds);
@@ -203,14 +214,21 @@ void DorvaneFrame::ApplyStoredSettings() {
         wxFont stored = mStudyFont;
         if (stored.SetNativeFontInfo(text) && stored.IsOk()) mStudyFont = stored;
     }
+    mStudyView->SetCardFont(mStudyFont);
     if (config->Read("Front Font Color", &text)) ParseColour(text, mFrontColour);
     if (config->Read("Back Font Color", &text)) ParseColour(text, mBackColour);
+    mStudyView->SetFrontColour(mFrontColour);
+    mStudyView->SetBackColour(mBackColour);
     mScoringStyle = config->Read("Scoring", "list");
+    mStudyView->SetScoringStyle(mScoringStyle);
     config->Read("EarlyIntroduction", &mIntroduceDuringReview, false);
     config->Read("EarlyIntroductionInterval", &mIntroductionThreshold, 180);
+    mStudyView->SetIntroduceDuringReview(mIntroduceDuringReview);
+    mStudyView->SetIntroductionThreshold(static_cast<int>(mIntroductionThreshold));
     mCardList->SetDatabase(mDatabase.get());
     mReverse = false;
     config->Read("Swap", &mReverse, false);
+    mStudyView->SetReverse(mReverse);
 }
 
 void DorvaneFrame::RemoveTestItems() {
@@ -242,7 +260,7 @@ void DorvaneFrame::BuildFrameLayout() {
                    wxEXPAND, 5);
     mCardList = new CardList(this, kIdCardList, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     mainSizer->Add(mCardList, 1, wxEXPAND, 5);
-    mStudyView = new wxPanel(this, kIdStudyView, wxDefaultPosition, wxSize(480, 320), wxTAB_TRAVERSAL | wxNO_BORDER);
+    mStudyView = new StudyPanel(this, kIdStudyView, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     mainSizer->Add(mStudyView, 1, wxEXPAND, 5);
 
     mCardList->SetCategoryMode(true);

@@ -14,13 +14,13 @@
 
 class wxBoxSizer;
 class wxButton;
-class wxPanel;
 class wxStaticText;
 
 namespace dorvane {
 
 class CardDatabase;
 class CardList;
+class StudyPanel;
 
 class DorvaneFrame : public wxFrame {
 public:
@@ -98,7 +98,7 @@ public:
     wxButton* GetViewButton() const { return mViewButton; }
     wxStaticText* GetCategoryCaption() const { return mCategoryCaption; }
     CardList* GetCardList() const { return mCardList; }
-    wxPanel* GetStudyView() const { return mStudyView; }
+    StudyPanel* GetStudyView() const { return mStudyView; }
 
 private:
     void ApplyStoredSettings();
@@ -110,7 +110,7 @@ private:
     wxButton* mViewButton = nullptr;
     wxStaticText* mCategoryCaption = nullptr;
     CardList* mCardList = nullptr;
-    wxPanel* mStudyView = nullptr;
+    StudyPanel* mStudyView = nullptr;
     std::unique_ptr<CardDatabase> mDatabase;
     wxTimer mStudyTimer;
     bool mReverse = false;

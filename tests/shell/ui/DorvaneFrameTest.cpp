@@ -16,6 +16,7 @@
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "store/ui/ColourText.h"
+#include "study/ui/StudyPanel.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
 #include "tests/store/StoreTestSupport.h"
@@ -221,6 +222,14 @@ TEST_F(DorvaneFrameTest, StoredSettingsAreApplied) {
         config->Write("EarlyIntroduction", true);
         config->Write("EarlyIntroductionInterval", 600L);
     }
+    {
+        // One card to study, so the viewer shows it.
+        wxString error;
+        std::unique_ptr<CardDatabase> setup = OpenDatabaseIn(mDataDir, error);
+        ASSERT_TRUE(setup);
+        ASSERT_EQ(setup->CategoryInsert("Default"), 0);
+        ASSERT_EQ(setup->InsertFlashCard(test::MakeCard("front", "back", 0, 1)), 0);
+    }
     Open();
     EXPECT_EQ(mFrame->GetStudyFont().GetPointSize(), 20);
     EXPECT_EQ(mFrame->GetStudyFont().GetStyle(), wxFONTSTYLE_ITALIC);
@@ -231,6 +240,22 @@ TEST_F(DorvaneFrameTest, StoredSettingsAreApplied) {
     EXPECT_TRUE(mFrame->IsReverse());
     EXPECT_TRUE(mFrame->IsIntroduceDuringReview());
     EXPECT_EQ(mFrame->GetIntroductionThreshold(), 600);
+
+    // The study view got them all and shows the card with them.
+    StudyPanel* study = mFrame->GetStudyView();
+    ASSERT_TRUE(study);
+    EXPECT_EQ(study->GetScoringStyle(), "quick");
+    EXPECT_TRUE(study->IsReverse());
+    ASSERT_TRUE(study->HasCardToShow());
+    mFrame->ShowStudyView(true);
+    test::PumpEvents();
+    wxWindow* viewer = study->FindWindow(StudyPanel::kViewerId);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->GetFont().GetPointSize(), 20);
+    EXPECT_EQ(viewer->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+    // The side asked first is painted in the front colour.
+    EXPECT_EQ(viewer->GetForegroundColour(), wxColour(255, 0, 0));
+    EXPECT_FALSE(study->FindWindow(StudyPanel::kScoreListId)->IsShown()) << "quick scoring";
 }
 
 TEST_F(DorvaneFrameTest, GeometryIsRestoredAndStoredOnClose) {
