@@ -167,9 +167,9 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     BuildFrameLayout();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
-    // The fitted layout is only what the controls need; a first start
-    // without stored geometry gets room to read cards in. (A stored size is
-    // never made smaller when it is restored, so it must not meet this one.)
+    // The fitted layout is only what the controls need; a first start gets
+    // room to read cards in. Only a first start: a restore never makes the
+    // window smaller, so a stored size below this one would be lost.
     WindowPlacement stored;
     if (!ParseWindowPlacement(ReadConfigString(kGeometryKey, wxString()), stored)) {
         // Room for either view, so that switching does not make it jump.
@@ -291,7 +291,9 @@ void DorvaneFrame::ShowStudyView(bool show) {
     const wxSize minimum = sizer->ComputeFittingWindowSize(this);
     SetMinSize(minimum);
     const wxSize now = GetSize();
-    if (now.x < minimum.x || now.y < minimum.y) SetSize(wxSize(std::max(now.x, minimum.x), std::max(now.y, minimum.y)));
+    if (now.x < minimum.x || now.y < minimum.y) {
+        SetSize(wxSize(std::max(now.x, minimum.x), std::max(now.y, minimum.y)));
+    }
     Layout();
 }
 
