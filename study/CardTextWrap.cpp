@@ -1,5 +1,6 @@
 #include "study/CardTextWrap.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <string_view>
 #include <utility>
@@ -24,8 +25,8 @@ bool IsTrimSpace(wchar_t c) { return IsRuntimeSpace(c); }
 // The guesses name the n to look at; exact measurements of P at the two
 // sides of the decision confirm it. Since a text is never narrower than a
 // part of it, "P(b) fits and P(u) does not" fixes the decision as firmly as
-// measuring every P(n) would. Where a guess was wrong, the first P(n) that
-// is too wide is searched with exact measurements alone.
+// measuring every P(n) would. Where a guess was wrong, exact measurements
+// walk on from it.
 class PieceBreaker {
 public:
     PieceBreaker(TextMeasure& measure, int width, const wxString& piece, WrappedText& out)
@@ -38,7 +39,7 @@ public:
     void Run() {
         while (mStart < mEnd) {
             mMeasured.clear();
-            if (!PlaceLineFromGuess()) PlaceLineExactly();
+            PlaceLine();
         }
     }
 
@@ -100,19 +101,57 @@ private:
     Range Whole() const { return {mStart, mEnd}; }
     Range WholeTrimmed() const { return Prefix(Length()); }
 
-    // False when the guesses could not be confirmed; nothing is placed then.
-    bool PlaceLineFromGuess() {
-        if (!mHaveGuess) return false;
-        if (Guess(Whole()) <= mWidth) {
-            if (ExtentOf(Whole()).Width > mWidth) return false;
-            FinalLine(Whole());
-            return true;
-        }
-        // The first n whose P(n) looks too wide, and the last break before it.
-        // P(n) is kept up to date as n grows, so a long run of blanks is
-        // walked once.
-        std::size_t tooWide = 0;
+    std::size_t NextBreak(std::size_t n) const {
+        for (++n; n < Length(); ++n)
+            if (IsBreak(n)) return n;
+        return Length();
+    }
+    std::size_t PreviousBreak(std::size_t n) const {
+        while (n > 1)
+            if (IsBreak(--n)) return n;
+        return 0;
+    }
+
+    // Places the next line. The guesses name the first n whose P(n) looks
+    // too wide and the word break before it; exact measurements confirm
+    // them, or walk from there to the true place, costing one measurement
+    // for each break (or a few for each character) that a guess was off.
+    // Without guesses the search starts at n = 1.
+    void PlaceLine() {
+        std::size_t tooWide = 1;
         std::size_t lastBreak = 0;
+        if (mHaveGuess) {
+            if (Guess(Whole()) <= mWidth && ExtentOf(Whole()).Width <= mWidth) return FinalLine(Whole());
+            GuessFirstTooWide(tooWide, lastBreak);
+        }
+        if (lastBreak == 0) return CutBefore(FindFirstTooWide(tooWide > 0 ? tooWide : Length()));
+
+        // Walk the breaks until P(fits) fits and P(next) does not.
+        std::size_t fits = lastBreak;
+        std::size_t next = NextBreak(fits);
+        for (;;) {
+            if (Exceeds(next)) {
+                if (fits == 0 || !Exceeds(fits)) break;
+                next = fits;
+                fits = PreviousBreak(fits);
+            } else if (next == Length()) {
+                return CutBefore(0);
+            } else {
+                fits = next;
+                next = NextBreak(next);
+            }
+        }
+        if (fits > 0) return CutLine(fits);
+        // A long word: no break comes before the too wide P(next).
+        CutBefore(FindFirstTooWide(tooWide > 0 && tooWide <= next ? tooWide : next));
+    }
+
+    // From the guesses: the first n whose P(n) looks too wide (0 for none)
+    // and the last break before it. P(n) is kept up to date as n grows, so a
+    // long run of blanks is walked once.
+    void GuessFirstTooWide(std::size_t& tooWide, std::size_t& lastBreak) const {
+        tooWide = 0;
+        lastBreak = 0;
         std::size_t first = mStart;
         while (first < mEnd && IsTrimSpace(mText[first])) ++first;
         std::size_t last = first;
@@ -121,53 +160,51 @@ private:
                 if (end >= first && !IsTrimSpace(mText[end])) last = end + 1;
             if (Guess({first, last}) > mWidth) {
                 tooWide = n;
-                break;
+                return;
             }
             if (IsBreak(n)) lastBreak = n;
         }
-        if (tooWide == 0) {
-            // Only white space looks too wide.
-            if (Exceeds(Length()) || ExtentOf(Whole()).Width <= mWidth) return false;
-            FinalLine(WholeTrimmed());
-            return true;
-        }
-        if (lastBreak > 0) {
-            std::size_t nextBreak = lastBreak + 1;
-            while (nextBreak < Length() && !IsBreak(nextBreak)) ++nextBreak;
-            if (!Exceeds(nextBreak) || Exceeds(lastBreak)) return false;
-            CutLine(lastBreak);
-            return true;
-        }
-        if (!Exceeds(tooWide) || (tooWide > 1 && Exceeds(tooWide - 1))) return false;
-        CutLine(std::max<std::size_t>(tooWide - 1, 1));
-        return true;
     }
 
-    void PlaceLineExactly() {
-        // The first too wide P(n): double n until one is, then halve the gap.
-        std::size_t fits = 0;
-        std::size_t tooWide = 0;
-        for (std::size_t n = 1;; n = std::min(2 * n, Length())) {
-            if (Exceeds(n)) {
-                tooWide = n;
-                break;
+    // The line that the first too wide P(n) makes: up to the last break
+    // before it, else one character short of it (at least one); when no
+    // P(n) is too wide, all of S if it fits, else S trimmed.
+    void CutBefore(std::size_t tooWide) {
+        if (tooWide == 0) return FinalLine(ExtentOf(Whole()).Width <= mWidth ? Whole() : WholeTrimmed());
+        const std::size_t lastBreak = PreviousBreak(tooWide);
+        CutLine(lastBreak > 0 ? lastBreak : std::max<std::size_t>(tooWide - 1, 1));
+    }
+
+    // The first n whose P(n) is too wide, 0 for none, searched outward from
+    // a hint in steps that double.
+    std::size_t FindFirstTooWide(std::size_t hint) {
+        hint = std::clamp<std::size_t>(hint, 1, Length());
+        if (Exceeds(hint)) {
+            std::size_t tooWide = hint;
+            for (std::size_t step = 1;; step *= 2) {
+                const std::size_t below = tooWide > step ? tooWide - step : 0;
+                if (below == 0 || !Exceeds(below)) return FirstTooWide(below, tooWide);
+                tooWide = below;
             }
-            fits = n;
-            if (n == Length()) break;
         }
-        if (tooWide == 0) {
-            if (ExtentOf(Whole()).Width <= mWidth) FinalLine(Whole());
-            else FinalLine(WholeTrimmed());
-            return;
+        std::size_t fits = hint;
+        for (std::size_t step = 1;; step *= 2) {
+            if (fits == Length()) return 0;
+            const std::size_t above = std::min(fits + step, Length());
+            if (Exceeds(above)) return FirstTooWide(fits, above);
+            fits = above;
         }
+    }
+
+    // The first n in (fits, tooWide] whose P(n) is too wide, given that
+    // P(tooWide) is and P(fits) is not (or fits is 0).
+    std::size_t FirstTooWide(std::size_t fits, std::size_t tooWide) {
         while (tooWide - fits > 1) {
             const std::size_t middle = fits + (tooWide - fits) / 2;
             if (Exceeds(middle)) tooWide = middle;
             else fits = middle;
         }
-        for (std::size_t n = tooWide - 1; n >= 1; --n)
-            if (IsBreak(n)) return CutLine(n);
-        CutLine(std::max<std::size_t>(tooWide - 1, 1));
+        return tooWide;
     }
 
     TextMeasure& mMeasure;

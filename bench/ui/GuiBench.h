@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -24,11 +25,14 @@ Window* ShowUntilFirstIdle(const std::function<Window*()>& make) {
     wxEventLoopActivator active(&loop);
     Window* window = make();
     window->Show();
-    bool idle = false;
-    window->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
-        if (!idle) loop.ScheduleExit();
-        idle = true;
+    // The handler stays bound after this returns: it may touch the loop only
+    // until its first call.
+    auto idle = std::make_shared<bool>(false);
+    window->Bind(wxEVT_IDLE, [&loop, idle](wxIdleEvent& event) {
         event.Skip();
+        if (*idle) return;
+        *idle = true;
+        loop.ScheduleExit();
     });
     loop.Run();
     return window;

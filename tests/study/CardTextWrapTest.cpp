@@ -237,19 +237,24 @@ wxString RandomCardText(std::uint32_t seed, std::size_t length) {
 }
 
 TEST(CardTextWrap, MatchesThePlainLoopOnLongRandomTextsInLinearWork) {
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-        const wxString text = RandomCardText(seed, 3000);
+    std::vector<wxString> texts;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) texts.push_back(RandomCardText(seed, 3000));
+    // One word as long as the text, alone and after a short one.
+    texts.push_back(wxString('w', 3000));
+    texts.push_back("a " + wxString('w', 3000));
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        const wxString& text = texts[t];
         for (int width : {37, 120, 600}) {
             TableMeasure measure(2);
             WrappedText expected;
             test::ReferenceWrapText(measure, width, text, expected);
             measure.measuredChars = 0;
             const WrappedText wrapped = Wrap(measure, width, text);
-            ASSERT_EQ(Lines(wrapped), Lines(expected)) << "seed " << seed << " width " << width;
+            ASSERT_EQ(Lines(wrapped), Lines(expected)) << "text " << t << " width " << width;
             EXPECT_EQ(wrapped.LineWidths, expected.LineWidths);
             // With good guesses each line is measured about twice; the plain
             // loop measures the whole rest of the text for every line.
-            EXPECT_LE(measure.measuredChars, 6 * text.length()) << "seed " << seed << " width " << width;
+            EXPECT_LE(measure.measuredChars, 6 * text.length()) << "text " << t << " width " << width;
         }
     }
 }
