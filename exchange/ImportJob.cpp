@@ -35,7 +35,9 @@ void ImportJob::RequestCancel() {
 
 wxString FormatImportFailure(const wxString& message, int line) {
     if (line <= 0) return message;
-    return wxString::Format("%s\nLine Number: %i", message, line);
+    // Joined, not formatted: the message may quote a name as long as the
+    // file, which printf-style formatting handles many times slower.
+    return message + wxString::Format("\nLine Number: %i", line);
 }
 
 int WaitForGuiAnswer(ImportJob* job, int line) {
