@@ -12,6 +12,7 @@
 
 #include "exchange/CardExport.h"
 #include "exchange/ExchangeChoices.h"
+#include "exchange/ShownText.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
@@ -139,7 +140,7 @@ void ExportOptionsDialog::UpdatePreview() {
         ExportResult result;
         ExportToText(text, mDatabase, IncludesScheduling(), IsDelimited(), GetDelimiter(), &result);
     }
-    mPreviewText->ChangeValue(text);
+    mPreviewText->ChangeValue(ClipForDisplay(text));
 }
 
 void ExportOptionsDialog::OnEncodingHelp(wxCommandEvent&) {

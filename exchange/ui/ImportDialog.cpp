@@ -12,6 +12,7 @@
 
 #include "exchange/ExchangeChoices.h"
 #include "exchange/ImportPreview.h"
+#include "exchange/ShownText.h"
 #include "exchange/ui/RunImport.h"
 #include "store/ConfigStore.h"
 #include "store/NumberText.h"
@@ -34,6 +35,8 @@ wxEND_EVENT_TABLE()
 namespace {
 const char* const kGeometryKey = "ImportDialogPosition";
 const char* const kColumnWidthsKey = "ImportDialogColumnWidths";
+// Of a value or an error, as many lines as the preview has room for.
+constexpr std::size_t kShownPreviewLines = 50;
 }  // namespace
 
 ImportDialog::ImportDialog() = default;
@@ -174,7 +177,7 @@ void ImportDialog::ShowPreview(const ImportPreview& preview) {
     long row = 0;
     for (const CardAttribute& attribute : preview.attributes) {
         mPreviewList->InsertItem(row, attribute.Name);
-        mPreviewList->SetItem(row, 1, attribute.Value);
+        mPreviewList->SetItem(row, 1, ClipForDisplay(attribute.Value, kShownPreviewLines));
         ++row;
     }
     mPreviewList->Thaw();
@@ -182,7 +185,7 @@ void ImportDialog::ShowPreview(const ImportPreview& preview) {
 }
 
 void ImportDialog::ShowError(const wxString& error) {
-    mErrorText->ChangeValue(error);
+    mErrorText->ChangeValue(ClipForDisplay(error, kShownPreviewLines));
     ShowPreviewPart(true, _("Error (first card)"));
 }
 

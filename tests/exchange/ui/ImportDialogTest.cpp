@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "exchange/ExchangeChoices.h"
+#include "exchange/ShownText.h"
 #include "exchange/ui/ImportDialog.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
@@ -229,6 +230,22 @@ TEST_F(ImportDialogUi, FaultyFileShowsItsMessageWithTheLineAndChangesNothing) {
     EXPECT_TRUE(Fronts().empty());
 }
 
+TEST_F(ImportDialogUi, TextsLongerThanAWindowShowsAreCut) {
+    const std::string longText(3000, 'y');
+    const wxString shown = wxString(longText.substr(0, kShownLineLength)) + wxUniChar(0x2026);
+    Open(Write("Front\tBack\nx\t" + longText + "\n"));
+    EXPECT_TRUE(ShowsCard());
+    EXPECT_EQ(PreviewRows(), (Rows{{"Front", "x"}, {"Back", shown}}));
+    dialog->Destroy();
+
+    Open(Write(longText + "\tBack\nx\ty\n", "name.txt"));
+    test::Choose(Format(), kFormatDelimited);
+    EXPECT_FALSE(ShowsCard());
+    // The message quotes the name: its line is cut one character earlier.
+    EXPECT_EQ(ErrorText()->GetValue(),
+              "\"" + wxString(longText.substr(0, kShownLineLength - 1)) + wxUniChar(0x2026) + "\nLine Number: 1");
+}
+
 // ------------------------------------------------------ the typed delimiter
 
 TEST_F(ImportDialogUi, TypedDelimiterIsCheckedAsItIsTyped) {
@@ -360,6 +377,9 @@ TEST_F(ImportDialogUi, LaidOutWithACardAndWithAnError) {
     EXPECT_EQ(dialog->GetClassInfo()->GetClassName(), wxString("ImportDialog"));
     EXPECT_EQ(dialog->GetTitle(), "Import");
     test::ExpectControlsLaidOut(dialog, "import-preview");
+    dialog->Destroy();
+    Open(Write("Front: a\nBack: two\nBack: lines\n", "lines.txt"));
+    test::ExpectControlsLaidOut(dialog, "import-multiline");
     dialog->Destroy();
     Open(Write("Front: a\nGrade: 1\n", "bad.txt"));
     test::ExpectControlsLaidOut(dialog, "import-error");
