@@ -13,7 +13,7 @@ struct DetectCase {
     const char* name;
     const char* file;
     int expected;  // the delimiter row, -1 for none
-    const char* firstValue;  // the first attribute's value when found
+    const char* firstValue;  // the first attribute's value when found ("": no card)
 };
 
 class DelimiterDetection : public ExchangeTest, public testing::WithParamInterface<DetectCase> {};
@@ -29,8 +29,12 @@ TEST_P(DelimiterDetection, TakesTheFirstDelimiterThatReadsACard) {
         return;
     }
     EXPECT_TRUE(preview.ok);
-    ASSERT_FALSE(preview.attributes.empty());
-    EXPECT_EQ(preview.attributes[0].Value, wxString::FromUTF8(c.firstValue));
+    if (*c.firstValue) {
+        ASSERT_FALSE(preview.attributes.empty());
+        EXPECT_EQ(preview.attributes[0].Value, wxString::FromUTF8(c.firstValue));
+    } else {
+        EXPECT_TRUE(preview.attributes.empty()) << "a header without cards";
+    }
     EXPECT_EQ(CardCount(), 0);
 }
 
@@ -41,7 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"Space", "Front Back\na;1 b,2\n", kDelimiterSpace, "a;1"},
                     DetectCase{"Semicolon", "Front;Back\na 1;b,2\n", kDelimiterSemicolon, "a 1"},
                     DetectCase{"Dvx", "Front: a\nBack: b\n", -1, ""},
-                    DetectCase{"Bar", "Front|Back\na|b\n", -1, ""}),
+                    DetectCase{"Bar", "Front|Back\na|b\n", -1, ""},
+                    // A quoted first field: closed, the delimiter after it
+                    // decides; open to the end, the header is one name
+                    // whatever the delimiter.
+                    DetectCase{"QuotedHeader", "\"Front\";Back\n\"a\";b\n", kDelimiterSemicolon, "a"},
+                    DetectCase{"QuoteNeverCloses", "\"Front\tBack\na\tb\n", -1, ""},
+                    DetectCase{"QuoteWithDoubledMarksNeverCloses", "\"Front\"\";Back\na;b\"\"\n", -1, ""},
+                    DetectCase{"QuoteClosesAtTheEnd", "\"Front\"", kDelimiterTab, ""},
+                    DetectCase{"QuoteOpenAfterTheHeader", "Front,Back\nx,\"y\nz\n", kDelimiterComma, "x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeTest, PreviewShowsTheFirstCardOrItsFailureWithTheLine) {
