@@ -26,9 +26,7 @@ RescoreMessageBox::RescoreMessageBox(wxWindow* parent, wxWindowID id, const wxSt
 
 bool RescoreMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                const wxSize& size, long style) {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY | wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog")) return false;
-    SetFont(GetDefaultUiFont());
+    if (!CreateDialogWindow(*this, parent, id, title, pos, size, style, wxWS_EX_VALIDATE_RECURSIVELY)) return false;
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);

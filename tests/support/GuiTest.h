@@ -72,10 +72,9 @@ inline void PumpEvents() {
     }
 }
 
-// Saves what a window shows as a PNG, for looking at a layout by eye.
-inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
-    // The toolkit paints on its own clock: give it time to bring the screen
-    // up to date with the last layout.
+// What a window shows on screen. The toolkit paints on its own clock: it is
+// given time to bring the screen up to date with the last layout.
+inline wxBitmap CaptureWindow(wxWindow* window) {
     window->Refresh();
     for (int i = 0; i < 10; ++i) {
         PumpEvents();
@@ -87,7 +86,12 @@ inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
     wxMemoryDC memory(bitmap);
     memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
     memory.SelectObject(wxNullBitmap);
-    return bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return bitmap;
+}
+
+// Saves what a window shows as a PNG, for looking at a layout by eye.
+inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
+    return CaptureWindow(window).SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 // Runs action once, after delay, inside whatever modal loop is running.

@@ -30,18 +30,6 @@ protected:
         test::PumpEvents();
     }
 
-    // What the viewer shows on screen.
-    wxImage Capture() {
-        test::PumpEvents();
-        wxClientDC dc(viewer);
-        const wxSize size = viewer->GetClientSize();
-        wxBitmap bitmap(size.x, size.y);
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
-
     wxFrame* frame = nullptr;
     CardViewer* viewer = nullptr;
 };
@@ -75,7 +63,7 @@ TEST_F(CardViewerTest, FastLayoutMatchesThePlainLoopInTheCardFont) {
 
 TEST_F(CardViewerTest, PaintsTheTextCentredInAnOutlinedField) {
     viewer->SetCardText("Centred words");
-    const wxImage image = Capture();
+    const wxImage image = test::CaptureWindow(viewer).ConvertToImage();
     const wxRect area = viewer->GetTextArea();
     ASSERT_EQ(viewer->GetWrappedText().Lines, std::vector<wxString>{"Centred words"});
     // The outline is black; the shadow below and right of it is grey.

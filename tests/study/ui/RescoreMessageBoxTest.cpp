@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/stattext.h>
 
 #include "study/ui/RescoreMessageBox.h"
@@ -38,24 +37,17 @@ TEST(RescoreMessageBoxTest, ButtonsEscapeAndCloseEndIt) {
 
 TEST(RescoreMessageBoxTest, ShowsBothTextsAndButtonsWholly) {
     RescoreMessageBox box(nullptr, 10052, "Rescore");
-    box.Show();
-    test::PumpEvents();
+    test::ExpectControlsLaidOut(&box, "rescore question");
     EXPECT_EQ(box.GetTitle(), "Rescore");
     EXPECT_EQ(box.GetName(), "dialog");
-    const wxRect client(wxPoint(0, 0), box.GetClientSize());
     int texts = 0;
     for (wxWindow* child : box.GetChildren()) {
-        // Every control lies within the box, at its best size or larger.
-        EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetLabel().utf8_string();
-        EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << child->GetLabel().utf8_string();
+        EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << child->GetLabel().utf8_string() << " is cut off";
         if (dynamic_cast<wxStaticText*>(child)) ++texts;
     }
     EXPECT_EQ(texts, 2);
     EXPECT_EQ(box.FindWindow(RescoreMessageBox::kRescoreId)->GetLabel(), "Rescore");
     EXPECT_EQ(box.FindWindow(RescoreMessageBox::kOriginalScoreId)->GetLabel(), "Original Score");
-    EXPECT_LE(box.GetSize().x, 1024);
-    EXPECT_LE(box.GetSize().y, 768);
-    box.Hide();
 }
 
 }  // namespace
