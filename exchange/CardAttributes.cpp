@@ -296,13 +296,17 @@ wxString UnknownAttributeMessage(const wxString& nameAsWritten) {
 }
 
 wxString JoinCardSideText(const wxString& side, const wxString& second) {
-    if (second.empty()) return side;
     wxString joined = side;
-    joined.append(1, wxUniChar('\n'));
-    joined.append(1, wxUniChar(kSecondPartOpen));
-    joined.append(second);
-    joined.append(1, wxUniChar(kSecondPartClose));
+    JoinCardSideTextInPlace(joined, second);
     return joined;
+}
+
+void JoinCardSideTextInPlace(wxString& side, const wxString& second) {
+    if (second.empty()) return;
+    side.append(1, wxUniChar('\n'));
+    side.append(1, wxUniChar(kSecondPartOpen));
+    side.append(second);
+    side.append(1, wxUniChar(kSecondPartClose));
 }
 
 bool SplitCardSideText(const wxString& side, wxString& first, wxString& second) {
@@ -321,6 +325,17 @@ bool SplitCardSideText(const wxString& side, wxString& first, wxString& second) 
     }
     first = side.substr(0, at);
     second = side.substr(at + 2, side.length() - 1 - (at + 2));
+    return true;
+}
+
+bool IsMainPartBlank(const wxString& side) {
+    if (!IsBlankText(side)) {
+        // Only a side with a second part can have a blank main part and
+        // still hold something else.
+        if (side.empty() || wxUniChar(side.Last()).GetValue() != kSecondPartClose) return false;
+        wxString first, second;
+        return SplitCardSideText(side, first, second) && IsBlankText(first);
+    }
     return true;
 }
 

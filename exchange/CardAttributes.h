@@ -165,8 +165,14 @@ inline constexpr wxUniChar::value_type kSecondPartClose = 0x3011;
 // Main part, LF, U+3010, second part, U+3011; side unchanged for an empty
 // second part.
 wxString JoinCardSideText(const wxString& side, const wxString& second);
+// The same, joined onto side itself.
+void JoinCardSideTextInPlace(wxString& side, const wxString& second);
 // True with both parts set when the side holds a second part; otherwise
 // first is the whole side and second is left as given.
 bool SplitCardSideText(const wxString& side, wxString& first, wxString& second);
+// True when the main part of a side (the whole side when it holds no second
+// part) is empty or white space only: the text formats trim such a part
+// away, so a card with it could be written but never read back.
+bool IsMainPartBlank(const wxString& side);
 
 }  // namespace dorvane

@@ -1,19 +1,12 @@
 #include "exchange/CardExport.h"
 
-#include <cstdio>
 #include <iterator>
 #include <map>
 #include <memory>
 
-#include <climits>
-#include <cstdlib>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/file.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -22,17 +15,19 @@
 #include "exchange/CardAttributes.h"
 #include "exchange/DelimitedFormat.h"
 #include "exchange/DvxFormat.h"
+#include "exchange/FileReplacement.h"
 #include "exchange/TextStream.h"
 #include "store/CardDatabase.h"
 #include "store/CurrentCategory.h"
+#include "store/StoreFailure.h"
 #include "store/TextHelpers.h"
 
 namespace dorvane {
 namespace {
 
-int ReadFailed(ExportResult* result) {
+int ReadFailed(CardDatabase* database, ExportResult* result) {
     result->error = true;
-    result->errorText = _("The cards cannot be read from the database.");
+    result->errorText = StoreFailureText(database, _("The cards cannot be read from the database."));
     return -1;
 }
 
@@ -138,11 +133,11 @@ int WriteReviewState(CardAttributeWriter* writer, const ReviewState& state, cons
 int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool includeScheduling,
                 bool delimited, wxChar delimiter, int maxCards, ExportResult* result) {
     std::int32_t count = 0;
-    if (!database || database->CountAllCards(count) != 0) return ReadFailed(result);
+    if (!database || database->CountAllCards(count) != 0) return ReadFailed(database, result);
     result->range = count;
 
     CategoryList categoryList;
-    if (database->ReadAllCategories(categoryList) != 0) return ReadFailed(result);
+    if (database->ReadAllCategories(categoryList) != 0) return ReadFailed(database, result);
     // The sorted read visits the table's pages out of their order; with the
     // usual small cache a page would be read again for every category.
     const CardDatabase::LargerPageCache cache(*database, kExportPageCacheKiB);
@@ -164,9 +159,9 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
                 // second part; the id is still read, so that a row the
                 // second pass could not read fails the export before any
                 // of it is written.
-                if (!cursor || cursor->Step(label) != 0) return ReadFailed(result);
+                if (!cursor || cursor->Step(label) != 0) return ReadFailed(database, result);
                 if (cursor->IsAtEnd()) break;
-                if (cursor->ColumnCardId(0, id) != 0) return ReadFailed(result);
+                if (cursor->ColumnCardId(0, id) != 0) return ReadFailed(database, result);
                 if (!splitSides) {
                     cursor->ColumnTextTo(1, front);
                     cursor->ColumnTextTo(2, back);
@@ -212,7 +207,7 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
         // A failed write has silenced the stream; stop reading cards for it.
         if (!stream.IsOk()) break;
         const int next = NextCard(cursor.get(), label, card);
-        if (next < 0) return ReadFailed(result);
+        if (next < 0) return ReadFailed(database, result);
         if (next == 0) break;
 
         // Most sides hold no second part: they are written as they are, not
@@ -248,88 +243,41 @@ int ExportCards(wxTextOutputStream& stream, CardDatabase* database, bool include
     return 0;
 }
 
-namespace {
-
-// A new file beside path that nobody else uses, created with the usual
-// permissions for a new file. Its name is short whatever the target's, so a
-// target name at the folder's length limit can still be written.
-bool CreateSiblingTempFile(const wxString& path, wxFile& file, wxString& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const wxFileName target(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        wxFileName temp(target);
-        temp.SetFullName(wxString::Format(".dorvane-export-%ld-%u.tmp", static_cast<long>(getpid()),
-                                          counter++));
-        tempPath = temp.GetFullPath();
-        if (wxFileExists(tempPath)) continue;
-        if (file.Create(tempPath, false, wxS_DEFAULT)) return true;
-        if (!wxFileExists(tempPath)) return false;  // the folder refuses new files
-    }
-    return false;
-}
-
-// The file that an export to path replaces: a symbolic link is followed, so
-// that the link stays and the file it names receives the export.
-wxString ReplacedFile(const wxString& path) {
-    char* real = realpath(path.fn_str(), nullptr);
-    if (!real) return path;
-    const wxString resolved = wxString(real, *wxConvFileName);
-    free(real);
-    return resolved.empty() ? path : resolved;
-}
-
-}  // namespace
-
 int ExportToFile(const wxString& path, int encoding, CardDatabase* database, bool includeScheduling,
                  bool delimited, wxChar delimiter, ExportResult* result) {
     // Failures are told through the result, not the toolkit's log.
     wxLogNull noLog;
     const wxString cannotWrite = wxString::Format(_("The file \"%s\" cannot be written."), path);
-    const wxString targetPath = ReplacedFile(path);
-    wxFile file;
-    wxString tempPath;
+    // The new file is written aside and takes the old one's place only when
+    // complete: a failed, cancelled or killed export leaves the old file as
+    // it was and nothing else behind.
+    FileReplacement replacement(path);
     // Putting a new file in place of an old one needs only the folder's
     // permission; the user must also be allowed to write the old file.
-    if (wxFileExists(targetPath) && access(targetPath.fn_str(), W_OK) != 0) {
+    if (wxFileExists(replacement.GetTarget()) && access(replacement.GetTarget().fn_str(), W_OK) != 0) {
         result->error = true;
         result->errorText = cannotWrite;
         return -1;
     }
-    if (wxDirExists(targetPath) || !CreateSiblingTempFile(targetPath, file, tempPath)) {
+    if (!replacement.Create()) {
         result->error = true;
         result->errorText = wxString::Format(_("The file \"%s\" cannot be created."), path);
         return -1;
     }
-    // The new file takes the place of the old one with the permissions the
-    // user gave it, not those of a new file.
-    struct stat existing {};
-    if (stat(targetPath.fn_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        fchmod(file.fd(), existing.st_mode & 07777);
-    }
     int status = 0;
     bool written = false;
     {
-        wxFileOutputStream bytes(file);
+        wxFileOutputStream bytes(replacement.GetFile());
         wxTextOutputStream text(bytes, kLineEndNative, OutputConverterFor(encoding));
         WriteByteOrderMark(text);
         status = ExportCards(text, database, includeScheduling, delimited, delimiter, -1, result);
         written = text.Flush() && bytes.IsOk();
     }
-    // Flush makes the system write the data now, so a full disk shows here
-    // rather than going unnoticed after the file was "closed".
-    written = written && file.Flush() && file.Close();
-    if (file.IsOpened()) file.Close();
-    if (status == 0 && !written) {
+    if (status == 0 && !(written && replacement.Commit())) {
         result->error = true;
         result->errorText = cannotWrite;
         status = -1;
     }
-    if (status == 0 && !wxRenameFile(tempPath, targetPath, true)) {
-        result->error = true;
-        result->errorText = cannotWrite;
-        status = -1;
-    }
-    if (status != 0) wxRemoveFile(tempPath);
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/CardImport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,9 +14,11 @@
 
 #include "exchange/CardAttributes.h"
 #include "exchange/DelimitedFormat.h"
+#include "exchange/FileIdentity.h"
 #include "exchange/TextStream.h"
 #include "store/CardDatabase.h"
 #include "store/CurrentCategory.h"
+#include "store/StoreFailure.h"
 
 namespace dorvane {
 namespace {
@@ -36,19 +39,53 @@ struct PassMessages {
     wxString createFailed3 = _("Category create failed. (3)");
     wxString cannotOpen = _("The file \"%s\" cannot be opened.");
     wxString cannotReadCategories = _("The categories cannot be read from the database.");
-    wxString cannotBegin = _("The database cannot be written: it is busy or read-only.");
+    wxString cannotBegin = _("The database cannot be written.");
     wxString cannotSave = _("The imported cards cannot be saved in the database.");
     wxString cannotRead = _("The file cannot be read to its end.");
     wxString insertFailed = _("The card cannot be added to the database.");
     wxString updateFailed = _("The card cannot be updated in the database.");
+    wxString fileChanged = _("The file changed while it was being imported.");
+};
+
+// While the import pass writes, the pages it changes stay in memory up to
+// this much, so that the pass reaches its commit before it must lock other
+// copies of the program out of the file (readers are shut out only from the
+// moment changed pages go to the file).
+constexpr int kImportPageCacheKiB = 512 * 1024;
+// How long the import pass waits for another copy of the program that is
+// writing to the same file: long enough for another large import to end;
+// the user may cancel meanwhile.
+constexpr auto kWriteLockPatience = std::chrono::minutes(10);
+
+// The file of one pass with its streams and reader.
+struct PassInput {
+    std::unique_ptr<wxFileInputStream> file;
+    std::unique_ptr<wxTextInputStream> text;
+    std::unique_ptr<CardAttributeReader> reader;
+    float length = 0.0f;
+    bool identified = false;
+    FileIdentity identity;  // as the pass opened it
+
+    // True when the open file is no longer as it was when it was opened.
+    bool Changed() const {
+        FileIdentity now;
+        return identified && (!ReadFileIdentity(file->GetFile()->fd(), now) || !(now == identity));
+    }
 };
 
 class ImportPass {
 public:
-    ImportPass(CardDatabase* database, ImportJob* job, bool checkOnly, bool ask,
-               std::set<wxString>* names, std::vector<CardAttribute>* preview)
-        : mDatabase(database), mJob(job), mCheckOnly(checkOnly), mAsk(ask), mNames(names),
-          mPreview(preview) {}
+    enum class Kind {
+        Preview,  // the first card as read, nothing written
+        Check,    // the check pass: notes what it checked in the job
+        Recheck,  // the check again, within the import pass's transaction
+        Import,   // the import pass
+    };
+
+    ImportPass(CardDatabase* database, ImportJob* job, Kind kind, bool ask, std::set<wxString>* names,
+               std::vector<CardAttribute>* preview)
+        : mDatabase(database), mJob(job), mKind(kind), mCheckOnly(kind != Kind::Import), mAsk(ask),
+          mNames(names), mPreview(preview) {}
 
     int Run(const wxString& fileName, bool delimited, wxChar delimiter);
 
@@ -62,28 +99,47 @@ private:
         FlashCard stored;
         wxString categoryName;
         int line = -1;
+        int frontLine = -1;
+        int backLine = -1;
     };
 
     int Fail(const wxString& message, int line) {
         mJob->Fail(message, line);
         return -1;
     }
+    // A fault of the file, or a card that the store refuses: what the check
+    // pass exists to find. In the import pass it undoes the whole pass.
+    int Refuse(const wxString& message, int line) {
+        mRefused = true;
+        return Fail(message, line);
+    }
+    // A failure of the store, in the words that say when another copy of the
+    // program holds the database.
+    int StoreFailed(const wxString& message, int line) {
+        return Fail(StoreFailureText(mDatabase, message), line);
+    }
+    int OpenInput(const wxString& fileName, bool delimited, wxChar delimiter, PassInput& in);
     int LoadCategories();
     std::uint32_t LookupBit(std::size_t position, const wxString& name);
+    wxString* TextTarget(std::uint32_t bit, CardState& state);
     int ReadAttributes(CardAttributeReader& reader, CardState& state);
     int ResolveCategory(CardState& state);
     int FindStoredCategory(const wxString& name, std::optional<std::int32_t>& id);
+    int CheckSides(CardState& state);
     int CheckCard(CardState& state);
     int WriteCard(CardState& state, CardAttributeReader& reader);
-    int ProcessCards(CardAttributeReader& reader, wxTextInputStream& text, wxInputStream& bytes,
-                     float fileLength);
+    int ProcessCards(PassInput& in);
+    bool StoreChangedSinceCheck();
+    int ImportInTransaction(const wxString& fileName, bool delimited, wxChar delimiter, PassInput& in);
 
     CardDatabase* mDatabase;
     ImportJob* mJob;
+    Kind mKind;
     bool mCheckOnly;
     bool mAsk;
     std::set<wxString>* mNames;
     std::vector<CardAttribute>* mPreview;
+    bool mRefused = false;
     PassMessages mText;
     std::map<wxString, std::int32_t> mCategories;
     std::map<std::int32_t, std::int32_t> mNextOrder;
@@ -121,23 +177,42 @@ int ImportPass::FindStoredCategory(const wxString& name, std::optional<std::int3
     return 0;
 }
 
+// Where a text attribute's value goes. The value is taken from the reader,
+// not copied: the reader fills the attribute afresh for the next card, and
+// a very long side is then never held twice.
+wxString* ImportPass::TextTarget(std::uint32_t bit, CardState& state) {
+    switch (bit) {
+        case kMaskFront: return &state.card.Front;
+        case kMaskFront2: return &state.texts.Front2;
+        case kMaskBack: return &state.card.Back;
+        case kMaskBack2: return &state.texts.Back2;
+        case kMaskAuthor: return &state.card.Author;
+        case kMaskCategory: return &state.texts.Category;
+        case kMaskChapter: return &state.card.Chapter;
+        case kMaskNotes: return &state.card.Notes;
+        default: return nullptr;
+    }
+}
+
 int ImportPass::ReadAttributes(CardAttributeReader& reader, CardState& state) {
     const int count = reader.GetAttributeCount();
     for (int i = 0; i < count; ++i) {
-        const CardAttribute* attribute = reader.GetAttribute(i);
+        CardAttribute* attribute = reader.GetAttribute(i);
         mJob->LineNumber = attribute->LineNumber;
         const int line = attribute->LineNumber;
         const std::uint32_t bit = LookupBit(static_cast<std::size_t>(i), attribute->Name);
-        if (bit == 0) return Fail(UnknownAttributeMessage(attribute->Name), line);
-        if (state.mask & bit) return Fail(mText.repeated, line);
+        if (bit == 0) return Refuse(UnknownAttributeMessage(attribute->Name), line);
+        if (state.mask & bit) return Refuse(mText.repeated, line);
         if (bit == kMaskId && state.mask != 0) {
-            return Fail(wxString::Format(mText.idNotFirst, attribute->Name), line);
+            return Refuse(wxString::Format(mText.idNotFirst, attribute->Name), line);
         }
         state.mask |= bit;
+        if (bit == kMaskFront) state.frontLine = line;
+        if (bit == kMaskBack) state.backLine = line;
         if (bit == kMaskId) {
             CardId id;
             if (!attribute->Value.empty() && ParseCardIdValue(attribute->Value, id) != 0) {
-                return Fail(AttributeRefusalMessage(bit, attribute->Name), line);
+                return Refuse(AttributeRefusalMessage(bit, attribute->Name), line);
             }
             // An empty id, and the all-zero id that no stored card can have,
             // both mean "no id".
@@ -146,7 +221,7 @@ int ImportPass::ReadAttributes(CardAttributeReader& reader, CardState& state) {
                 continue;
             }
             FlashCardList stored;
-            if (mDatabase->ReadFlashCardById(stored, id) != 0) return Fail(mText.unknownError, line);
+            if (mDatabase->ReadFlashCardById(stored, id) != 0) return StoreFailed(mText.unknownError, line);
             if (!stored.empty()) {
                 state.hasStored = true;
                 state.stored = stored.front();
@@ -156,8 +231,16 @@ int ImportPass::ReadAttributes(CardAttributeReader& reader, CardState& state) {
             }
             continue;
         }
+        // The preview hands the attributes back as read, so it copies.
+        if (wxString* target = mPreview ? nullptr : TextTarget(bit, state)) {
+            if ((bit == kMaskFront || bit == kMaskBack) && attribute->Value.empty()) {
+                return Refuse(AttributeRefusalMessage(bit, attribute->Name), line);
+            }
+            target->swap(attribute->Value);
+            continue;
+        }
         if (ParseAttributeValue(bit, attribute->Value, state.card, state.texts) != 0) {
-            return Fail(AttributeRefusalMessage(bit, attribute->Name), line);
+            return Refuse(AttributeRefusalMessage(bit, attribute->Name), line);
         }
     }
     return 0;
@@ -171,7 +254,7 @@ int ImportPass::ResolveCategory(CardState& state) {
         return 0;
     }
     std::optional<std::int32_t> storedId;
-    if (FindStoredCategory(name, storedId) != 0) return Fail(mText.cannotReadCategories, state.line);
+    if (FindStoredCategory(name, storedId) != 0) return StoreFailed(mText.cannotReadCategories, state.line);
     if (storedId) {
         mCategories.emplace(name, *storedId);
         state.card.CategoryId = *storedId;
@@ -192,17 +275,36 @@ int ImportPass::ResolveCategory(CardState& state) {
         // Another spelling of a stored name (see FindStoredCategory) makes
         // the insert fail on the unique name; take the stored one then.
         if (FindStoredCategory(name, storedId) != 0 || !storedId) {
-            return Fail(mText.createFailed1, state.line);
+            return StoreFailed(mText.createFailed1, state.line);
         }
         mCategories.emplace(name, *storedId);
         state.card.CategoryId = *storedId;
         return 0;
     }
     CategoryList created;
-    if (mDatabase->ReadCategoryByName(name, created) != 0) return Fail(mText.createFailed2, state.line);
+    if (mDatabase->ReadCategoryByName(name, created) != 0) return StoreFailed(mText.createFailed2, state.line);
     if (created.empty()) return Fail(mText.createFailed3, state.line);
     mCategories.emplace(name, created.front().Id);
     state.card.CategoryId = created.front().Id;
+    return 0;
+}
+
+// Both sides as the card will be written: a new card needs both, and a side
+// whose main part is blank is refused, as an empty one is, because neither
+// format could read it back.
+int ImportPass::CheckSides(CardState& state) {
+    if (!state.hasStored) {
+        if (!(state.mask & kMaskFront)) return Refuse(mText.newNeedsFront, state.line);
+        if (!(state.mask & kMaskBack)) return Refuse(mText.newNeedsBack, state.line);
+    }
+    JoinCardSideTextInPlace(state.card.Front, state.texts.Front2);
+    JoinCardSideTextInPlace(state.card.Back, state.texts.Back2);
+    if ((state.mask & kMaskFront) && IsMainPartBlank(state.card.Front)) {
+        return Refuse(AttributeRefusalMessage(kMaskFront, wxString()), state.frontLine);
+    }
+    if ((state.mask & kMaskBack) && IsMainPartBlank(state.card.Back)) {
+        return Refuse(AttributeRefusalMessage(kMaskBack, wxString()), state.backLine);
+    }
     return 0;
 }
 
@@ -210,9 +312,9 @@ int ImportPass::CheckCard(CardState& state) {
     if (state.mask & kMaskId) return 0;
     FlashCardList twins;
     if (mDatabase->ReadFlashCardsByFrontBack(twins, state.card.Front, state.card.Back) != 0) {
-        return Fail(mText.unknownError, state.line);
+        return StoreFailed(mText.unknownError, state.line);
     }
-    if (!twins.empty()) return Fail(mText.duplicate, state.line);
+    if (!twins.empty()) return Refuse(mText.duplicate, state.line);
     return 0;
 }
 
@@ -244,7 +346,9 @@ int ImportPass::WriteCard(CardState& state, CardAttributeReader& reader) {
                     card.IntroductionOrder == INT32_MAX ? INT32_MAX : card.IntroductionOrder + 1;
             }
         }
-        if (mDatabase->InsertFlashCard(card) != 0) return Fail(mText.insertFailed, state.line);
+        // The card is not needed once written: its texts go as soon as
+        // they are bound.
+        if (mDatabase->InsertFlashCard(std::move(card)) != 0) return StoreFailed(mText.insertFailed, state.line);
         ++mJob->InsertedCount;
         return 0;
     }
@@ -258,7 +362,7 @@ int ImportPass::WriteCard(CardState& state, CardAttributeReader& reader) {
     }
     switch (mJob->MergePolicy) {
     case kMergeTakeImported:
-        if (mDatabase->UpdateFlashCard(card) != 0) return Fail(mText.updateFailed, state.line);
+        if (mDatabase->UpdateFlashCard(std::move(card)) != 0) return StoreFailed(mText.updateFailed, state.line);
         break;
     case kMergeKeepDatabase:
         break;
@@ -274,15 +378,15 @@ int ImportPass::WriteCard(CardState& state, CardAttributeReader& reader) {
     return 0;
 }
 
-int ImportPass::ProcessCards(CardAttributeReader& reader, wxTextInputStream& text,
-                             wxInputStream& bytes, float fileLength) {
+int ImportPass::ProcessCards(PassInput& in) {
+    CardAttributeReader& reader = *in.reader;
     while (reader.ReadCard()) {
         if (mJob->IsCancelled()) {
             mJob->NoteCancelled(reader.GetLineNumber());
             return -1;
         }
-        if (fileLength > 0) {
-            mJob->Progress = std::min(1.0f, static_cast<float>(bytes.TellI()) / fileLength);
+        if (in.length > 0) {
+            mJob->Progress = std::min(1.0f, static_cast<float>(in.file->TellI()) / in.length);
         }
         if (reader.GetAttributeCount() == 0) continue;
 
@@ -294,12 +398,7 @@ int ImportPass::ProcessCards(CardAttributeReader& reader, wxTextInputStream& tex
         if (!state.texts.Category.empty()) state.categoryName = state.texts.Category;
         if (ResolveCategory(state) != 0) return -1;
         if (mNames) mNames->insert(state.categoryName);
-        if (!state.hasStored) {
-            if (!(state.mask & kMaskFront)) return Fail(mText.newNeedsFront, state.line);
-            if (!(state.mask & kMaskBack)) return Fail(mText.newNeedsBack, state.line);
-        }
-        state.card.Front = JoinCardSideText(state.card.Front, state.texts.Front2);
-        state.card.Back = JoinCardSideText(state.card.Back, state.texts.Back2);
+        if (CheckSides(state) != 0) return -1;
         if (mPreview) {
             mPreview->clear();
             for (int i = 0; i < reader.GetAttributeCount(); ++i) mPreview->push_back(*reader.GetAttribute(i));
@@ -311,14 +410,19 @@ int ImportPass::ProcessCards(CardAttributeReader& reader, wxTextInputStream& tex
             return -1;
         }
     }
+    // A cancel stops the reading also within a long card.
+    if (mJob->IsCancelled()) {
+        mJob->NoteCancelled(reader.GetLineNumber());
+        return -1;
+    }
     switch (reader.GetError()) {
-    case kReaderMissingSeparator: return Fail(mText.missingColon, reader.GetLineNumber());
-    case kReaderRepeatedAttribute: return Fail(mText.repeated, reader.GetLineNumber());
+    case kReaderMissingSeparator: return Refuse(mText.missingColon, reader.GetLineNumber());
+    case kReaderRepeatedAttribute: return Refuse(mText.repeated, reader.GetLineNumber());
     default: break;
     }
     // A read error ends the reader like the end of the file; it must not
     // pass for a complete file.
-    if (!text.IsOk()) return Fail(mText.cannotRead, reader.GetLineNumber());
+    if (!in.text->IsOk()) return Refuse(mText.cannotRead, reader.GetLineNumber());
     if (!mJob->SetStatus(kImportDone)) {
         // The user cancelled after the last card was read.
         mJob->NoteCancelled(reader.GetLineNumber());
@@ -328,47 +432,116 @@ int ImportPass::ProcessCards(CardAttributeReader& reader, wxTextInputStream& tex
     return 0;
 }
 
-int ImportPass::Run(const wxString& fileName, bool delimited, wxChar delimiter) {
-    // The failure is reported through the job, not through the toolkit's log.
-    wxLogNull noLog;
+int ImportPass::OpenInput(const wxString& fileName, bool delimited, wxChar delimiter, PassInput& in) {
     if (wxDirExists(fileName)) return Fail(wxString::Format(mText.cannotOpen, fileName), -1);
-    wxFileInputStream file(fileName);
-    if (!file.IsOk()) return Fail(wxString::Format(mText.cannotOpen, fileName), -1);
-    if (LoadCategories() != 0) return Fail(mText.cannotReadCategories, -1);
-    const float fileLength = static_cast<float>(file.GetLength());
-    wxTextConv* converter = InputConverterFor(EncodingFromBom(file));
-    wxTextInputStream text(file, "\t", converter);
+    in.file = std::make_unique<wxFileInputStream>(fileName);
+    if (!in.file->IsOk()) return Fail(wxString::Format(mText.cannotOpen, fileName), -1);
+    in.identified = ReadFileIdentity(in.file->GetFile()->fd(), in.identity);
+    switch (mKind) {
+        case Kind::Check:
+            mJob->HasCheckedFile = in.identified;
+            mJob->CheckedFile = in.identity;
+            break;
+        case Kind::Recheck:
+        case Kind::Import:
+            // Found before anything is read: no line to name.
+            if (mJob->HasCheckedFile && (!in.identified || !(in.identity == mJob->CheckedFile))) {
+                return Refuse(mText.fileChanged, -1);
+            }
+            break;
+        case Kind::Preview: break;
+    }
+    if (LoadCategories() != 0) return StoreFailed(mText.cannotReadCategories, -1);
+    in.length = static_cast<float>(in.file->GetLength());
+    wxTextConv* converter = InputConverterFor(EncodingFromBom(*in.file));
+    in.text = std::make_unique<wxTextInputStream>(*in.file, "\t", converter);
+    ImportJob* job = mJob;
+    in.text->SetStopCheck([job] { return job->IsCancelled(); });
 
-    std::unique_ptr<CardAttributeReader> reader;
     if (delimited) {
-        auto columns = std::make_unique<DelimitedReader>(&file, &text, delimiter);
+        auto columns = std::make_unique<DelimitedReader>(in.file.get(), in.text.get(), delimiter);
         for (int i = 0; i < columns->GetColumnCount(); ++i) {
             const wxString name = columns->GetColumnName(i);
             bool isReviewState = false, isReverse = false;
             int field = 0;
             std::uint32_t bit = 0;
             if (!LookupImportAttribute(AsciiLower(name), isReviewState, isReverse, field, bit)) {
-                return Fail(UnknownAttributeMessage(name), columns->GetLineNumber());
+                return Refuse(UnknownAttributeMessage(name), columns->GetLineNumber());
             }
         }
-        reader = std::move(columns);
+        in.reader = std::move(columns);
     } else {
-        reader = std::make_unique<DvxFormatReader>(&file, &text, false);
+        in.reader = std::make_unique<DvxFormatReader>(in.file.get(), in.text.get(), false);
     }
+    return 0;
+}
 
-    if (mCheckOnly) return ProcessCards(*reader, text, file, fileLength);
+// The decisions of the check pass stand only for the store it read: when
+// another copy of the program has written since, or nothing tells what the
+// check pass saw, the file is checked again under the write lock.
+bool ImportPass::StoreChangedSinceCheck() {
+    std::int64_t version = 0;
+    return !mJob->HasCheckedStore || !mJob->HasCheckedFile || mDatabase->GetDataVersion(version) != 0 ||
+           version != mJob->CheckedDataVersion;
+}
 
-    // The whole pass is one transaction, committed on every way out: the
-    // cards written before a failure or a cancel stay written.
-    CardDatabase::Transaction transaction(*mDatabase);
-    if (!transaction.IsActive()) return Fail(mText.cannotBegin, -1);
-    const int result = ProcessCards(*reader, text, file, fileLength);
-    if (transaction.Commit() != 0) {
+int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wxChar delimiter, PassInput& in) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto patient = [start] { return std::chrono::steady_clock::now() - start < kWriteLockPatience; };
+    // The whole pass is one transaction. A refusal undoes it; a failure of
+    // the store or a cancel keeps the cards written before it.
+    CardDatabase::Transaction transaction(*mDatabase, [&] { return !mJob->IsCancelled() && patient(); });
+    if (!transaction.IsActive()) {
+        if (mJob->IsCancelled()) {
+            mJob->NoteCancelled(in.reader->GetLineNumber());
+            return -1;
+        }
+        return StoreFailed(mText.cannotBegin, -1);
+    }
+    const CardDatabase::LargerPageCache cache(*mDatabase, kImportPageCacheKiB);
+    if (StoreChangedSinceCheck()) {
+        // Nothing is written yet: a refusal here leaves the store as it was.
+        ImportPass recheck(mDatabase, mJob, Kind::Recheck, false, nullptr, nullptr);
+        if (recheck.Run(fileName, delimited, delimiter) != 0) return -1;
+        if (!mJob->SetStatus(kImportRunning)) {
+            mJob->NoteCancelled(in.reader->GetLineNumber());
+            return -1;
+        }
+        mJob->Progress = 0.0f;
+    }
+    int result = ProcessCards(in);
+    if (result == 0 && in.Changed()) result = Refuse(mText.fileChanged, in.reader->GetLineNumber());
+    if (mRefused) {
+        // A file that changed while it was read explains any fault found
+        // in it that the check pass did not find.
+        if (in.Changed()) mJob->Fail(mText.fileChanged, mJob->LineNumber);
+        transaction.Rollback();
+        mJob->InsertedCount = mJob->MergedCount = mJob->DuplicateCount = 0;
+        return -1;
+    }
+    if (transaction.Commit(patient) != 0) {
         if (result == 0) {
             mJob->SetStatus(kImportRunning);  // undo "done" so Fail can say why
-            return Fail(mText.cannotSave, -1);
+            return StoreFailed(mText.cannotSave, -1);
         }
         return -1;
+    }
+    return result;
+}
+
+int ImportPass::Run(const wxString& fileName, bool delimited, wxChar delimiter) {
+    // The failure is reported through the job, not through the toolkit's log.
+    wxLogNull noLog;
+    if (mKind == Kind::Check) {
+        // Before anything is read, so that any later change shows.
+        mJob->HasCheckedStore = mDatabase->GetDataVersion(mJob->CheckedDataVersion) == 0;
+    }
+    PassInput in;
+    if (OpenInput(fileName, delimited, delimiter, in) != 0) return -1;
+    if (mKind == Kind::Import) return ImportInTransaction(fileName, delimited, delimiter, in);
+    const int result = ProcessCards(in);
+    if (result == 0 && mKind != Kind::Preview && in.Changed()) {
+        return Refuse(mText.fileChanged, in.reader->GetLineNumber());
     }
     return result;
 }
@@ -378,7 +551,9 @@ int ImportPass::Run(const wxString& fileName, bool delimited, wxChar delimiter) 
 int ImportCardFile(const wxString& fileName, CardDatabase* database, ImportJob* job, bool checkOnly,
                    bool ask, bool delimited, wxChar delimiter, std::set<wxString>* names,
                    std::vector<CardAttribute>* preview) {
-    ImportPass pass(database, job, checkOnly, ask, checkOnly ? nullptr : names, preview);
+    const ImportPass::Kind kind =
+        preview ? ImportPass::Kind::Preview : checkOnly ? ImportPass::Kind::Check : ImportPass::Kind::Import;
+    ImportPass pass(database, job, kind, ask, checkOnly ? nullptr : names, preview);
     return pass.Run(fileName, delimited, delimiter);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exchange/TextStream.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 namespace {
@@ -10,24 +11,18 @@ namespace {
 constexpr wxUniChar::value_type kQuote = '"';
 constexpr wxUniChar::value_type kBackslash = '\\';
 
-// The white space that trimming drops, whatever the process locale says.
-bool IsBlank(wchar_t c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// Trims white space at both ends and decodes \\, \n and \r in one pass; any
-// other backslash stays as it is.
-void TrimAndUnescape(const std::wstring& raw, wxString& value) {
-    size_t begin = 0, end = raw.length();
-    while (begin < end && IsBlank(raw[begin])) ++begin;
-    while (end > begin && IsBlank(raw[end - 1])) --end;
-    if (raw.find(L'\\', begin) >= end) {
-        value.assign(raw.data() + begin, end - begin);
-        return;
-    }
-    std::wstring out;
-    out.reserve(end - begin);
-    for (size_t i = begin; i < end; ++i) {
+// Trims white space at both ends and decodes \\, \n and \r, in place: a
+// long field is never held twice. Any other backslash stays as it is.
+void TrimAndUnescape(wxString& value) {
+    TrimInPlace(value);
+    const wchar_t* raw = value.wc_str();
+    const size_t end = value.length();
+    size_t i = 0;
+    while (i < end && raw[i] != L'\\') ++i;
+    if (i == end) return;
+    // Decoding only ever shortens the text, so it is written over itself.
+    size_t out = i;
+    for (; i < end; ++i) {
         wchar_t c = raw[i];
         if (c == L'\\' && i + 1 < end) {
             const wchar_t n = raw[i + 1];
@@ -36,9 +31,9 @@ void TrimAndUnescape(const std::wstring& raw, wxString& value) {
                 ++i;
             }
         }
-        out.push_back(c);
+        value[out++] = c;
     }
-    value.assign(out.data(), out.size());
+    value.erase(out);
 }
 
 }  // namespace
@@ -62,13 +57,10 @@ bool DelimitedReader::Next(wxUniChar::value_type& c) {
 bool DelimitedReader::AtEnd() { return m_text->Eof(); }
 
 wxUniChar::value_type DelimitedReader::ReadDelimitedField(wxUniChar::value_type previous, wxString& field) {
-    std::wstring raw;
-    const wxUniChar::value_type terminator = ReadField(previous, raw);
-    field = wxString(raw);
-    return terminator;
+    return ReadField(previous, field);
 }
 
-wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous, std::wstring& field) {
+wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous, wxString& field) {
     field.clear();
     wxUniChar::value_type c;
     bool quoted = false;
@@ -95,7 +87,6 @@ wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous,
             if (!Next(c)) return kEndOfInput;
             if (c != kQuote) return c;
         }
-        field.push_back(static_cast<wchar_t>(c));
         // Take the run of plain characters that follows in one step.
         std::size_t available = 0;
         const wxChar* run = m_text->PeekChars(available);
@@ -107,6 +98,8 @@ wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous,
         } else {
             while (plain < available && run[plain] != L'"') ++plain;
         }
+        m_text->ReserveFor(field, 1 + plain);
+        field.append(1, static_cast<wchar_t>(c));
         field.append(run, plain);
         m_text->SkipChars(plain);
         if (!Next(c)) return '\n';
@@ -121,9 +114,9 @@ size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields) {
     size_t count = 0;
     if (AtEnd()) return 0;
     for (;;) {
-        m_lastTerminator = ReadField(m_lastTerminator, m_field);
         if (count == fields.size()) fields.emplace_back();
-        TrimAndUnescape(m_field, fields[count]);
+        m_lastTerminator = ReadField(m_lastTerminator, fields[count]);
+        TrimAndUnescape(fields[count]);
         if (!(m_lastTerminator == kEndOfInput && fields[count].empty())) ++count;
         // A character after a closing quote starts the next field, even as
         // the last character of the input.

@@ -44,7 +44,7 @@ public:
     void ReadDelimitedRow(std::vector<wxString>& fields);
 
 private:
-    wxUniChar::value_type ReadField(wxUniChar::value_type previous, std::wstring& field);
+    wxUniChar::value_type ReadField(wxUniChar::value_type previous, wxString& field);
     // Reads a row into the first fields, reusing their room; the count read.
     size_t ReadRowInto(std::vector<wxString>& fields);
     // The next character, or false at the end of the input: the stream's
@@ -60,8 +60,7 @@ private:
     int m_rowNumber = 1;
     std::vector<wxString> m_header;
     wxUniChar::value_type m_lastTerminator = kNone;
-    std::vector<wxString> m_row;
-    std::wstring m_field;  // kept between fields so its room is reused
+    std::vector<wxString> m_row;  // its texts keep their room from row to row
 };
 
 class DelimitedWriter : public CardAttributeWriter {

@@ -19,11 +19,55 @@ bool IsBlank(wxChar c) {
 
 wxChar LowerAscii(wxChar c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
+// Up to this many attributes a card's names are compared one by one.
+constexpr size_t kPlainNameSearch = 16;
+// A value line at least this long is handed over with the line's room
+// instead of being copied out of it.
+constexpr size_t kLongValue = 4096;
 
 }  // namespace
 
 DvxFormatReader::DvxFormatReader(wxInputStream* stream, wxTextInputStream* text, bool ignoreCase)
-    : m_stream(stream), m_text(text), m_ignoreCase(ignoreCase) {}
+    : m_stream(stream), m_text(text), m_ignoreCase(ignoreCase),
+      m_names(0, NameHash{this}, NameEqual{this}) {}
+
+size_t DvxFormatReader::NameHash::operator()(size_t index) const {
+    const wxString& name = reader->m_attributes[index].Name;
+    const wxChar* text = name.wc_str();
+    size_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < name.length(); ++i) {
+        const wxChar c = reader->m_ignoreCase ? LowerAscii(text[i]) : text[i];
+        hash = (hash ^ static_cast<size_t>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool DvxFormatReader::NameEqual::operator()(size_t a, size_t b) const {
+    const wxString& other = reader->m_attributes[b].Name;
+    return reader->NameMatches(reader->m_attributes[a].Name, other.wc_str(), other.length());
+}
+
+bool DvxFormatReader::TakeNewName() {
+    const size_t index = m_count - 1;
+    if (m_count <= kPlainNameSearch) {
+        const wxString& name = m_attributes[index].Name;
+        for (size_t i = 0; i < index; ++i) {
+            if (NameMatches(m_attributes[i].Name, name.wc_str(), name.length())) {
+                --m_count;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (m_names.empty()) {
+        for (size_t i = 0; i < index; ++i) m_names.insert(i);
+    }
+    if (!m_names.insert(index).second) {
+        --m_count;
+        return false;
+    }
+    return true;
+}
 
 CardAttribute* DvxFormatReader::FindAttribute(const wxString& name) {
     for (size_t i = 0; i < m_count; ++i) {
@@ -44,6 +88,14 @@ bool DvxFormatReader::NameMatches(const wxString& name, const wxChar* text, size
 
 bool DvxFormatReader::ReadCard() {
     m_count = 0;
+    if (!m_names.empty()) {
+        // Clearing costs as much as the set has buckets: after a card of very
+        // many names the set starts afresh instead.
+        if (m_names.bucket_count() > 4 * kPlainNameSearch)
+            m_names = decltype(m_names)(0, NameHash{this}, NameEqual{this});
+        else
+            m_names.clear();
+    }
     CardAttribute* last = nullptr;
     bool result = false;
     wxString& line = m_line;
@@ -79,19 +131,27 @@ bool DvxFormatReader::ReadCard() {
         const wxChar* name = text + nameBegin;
         const size_t nameLength = nameEnd - nameBegin;
         if (last != nullptr && NameMatches(last->Name, name, nameLength)) {
+            m_text->ReserveFor(last->Value, 1 + end - valueBegin);
             last->Value.append(1, wxUniChar('\n'));
             last->Value.append(text + valueBegin, end - valueBegin);
         } else {
-            for (size_t i = 0; i < m_count; ++i) {
-                if (NameMatches(m_attributes[i].Name, name, nameLength)) {
-                    m_error = kReaderRepeatedAttribute;
-                    return false;
-                }
-            }
             if (m_count == m_attributes.size()) m_attributes.emplace_back();
-            last = &m_attributes[m_count++];
-            last->Name.assign(name, nameLength);
-            last->Value.assign(text + valueBegin, end - valueBegin);
+            CardAttribute& added = m_attributes[m_count++];
+            added.Name.assign(name, nameLength);
+            if (!TakeNewName()) {
+                m_error = kReaderRepeatedAttribute;
+                return false;
+            }
+            last = &added;
+            if (end - valueBegin >= kLongValue) {
+                // The line's room becomes the value's; its old room serves
+                // the next lines.
+                line.erase(end);
+                line.erase(0, valueBegin);
+                last->Value.swap(line);
+            } else {
+                last->Value.assign(text + valueBegin, end - valueBegin);
+            }
             last->LineNumber = m_lineNumber;
         }
         ++m_lineNumber;
@@ -101,7 +161,7 @@ bool DvxFormatReader::ReadCard() {
         CardAttribute& attribute = m_attributes[i];
         if (!attribute.Value.empty() &&
             (IsBlank(attribute.Value.wc_str()[0]) || IsBlank(attribute.Value.wc_str()[attribute.Value.length() - 1])))
-            attribute.Value = Trimmed(attribute.Value);
+            TrimInPlace(attribute.Value);
     }
     return result;
 }

@@ -2,6 +2,8 @@
 // The interfaces through which the import reads and the export writes cards
 // in either text format, and the DVX row format: one "Name: line" row per
 // line of an attribute's value, an empty line after each card.
+#include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/stream.h>
@@ -58,6 +60,8 @@ public:
     // stream's own end of input ends the reading; stream is kept for callers
     // that ask for the byte position.
     DvxFormatReader(wxInputStream* stream, wxTextInputStream* text, bool ignoreCase);
+    DvxFormatReader(const DvxFormatReader&) = delete;
+    DvxFormatReader& operator=(const DvxFormatReader&) = delete;
 
     int GetLineNumber() override { return m_lineNumber; }
     int GetError() override { return m_error; }
@@ -72,6 +76,22 @@ public:
 
 private:
     bool NameMatches(const wxString& name, const wxChar* text, size_t length) const;
+    // Takes the name just appended as the last attribute into the names
+    // seen in this card; false (and the attribute dropped) when an earlier
+    // attribute has it already.
+    bool TakeNewName();
+
+    // The current card's names by their index in m_attributes, so that a
+    // card of very many attributes is checked for a repeated name in
+    // constant time per row.
+    struct NameHash {
+        const DvxFormatReader* reader;
+        size_t operator()(size_t index) const;
+    };
+    struct NameEqual {
+        const DvxFormatReader* reader;
+        bool operator()(size_t a, size_t b) const;
+    };
 
     wxInputStream* m_stream;
     wxTextInputStream* m_text;
@@ -83,6 +103,8 @@ private:
     int m_lineNumber = 1;
     int m_error = kReaderOk;
     wxString m_line;  // kept so its room serves every line
+    // Filled only once a card has more names than a plain search suits.
+    std::unordered_set<size_t, NameHash, NameEqual> m_names;
 };
 
 class DvxFormatWriter : public CardAttributeWriter {

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include "exchange/FileIdentity.h"
 #include "store/FlashCard.h"
 
 class wxWindow;
@@ -56,6 +57,16 @@ struct ImportJob {
     std::uint32_t ImportedAttributes = 0;
     bool YesToAll = false;
     wxString CategoryName;
+
+    // What the check pass went through, for the import pass to rely on: the
+    // file as the check pass read it, and the store's data version before
+    // it began (another copy of the program may write in between). The
+    // import pass checks the file again itself when either is missing or
+    // the store has changed since.
+    bool HasCheckedFile = false;
+    FileIdentity CheckedFile;
+    bool HasCheckedStore = false;
+    std::int64_t CheckedDataVersion = 0;
 
     int GetStatus() const { return Status.load(); }
     bool IsCancelled() const { return GetStatus() == kImportCancelled; }

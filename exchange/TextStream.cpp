@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include <wx/stream.h>
 
@@ -21,6 +23,10 @@ constexpr std::size_t kByteBlock = 64 * 1024;
 constexpr std::size_t kUnitBlock = kByteBlock;
 // UTF-16 units gathered by the output stream before they are converted.
 constexpr std::size_t kPendingUnits = 16 * 1024;
+// From this length on a growing text is given room by what the input can
+// still hold, not by doubling.
+constexpr std::size_t kLongText = 1 << 20;
+constexpr std::size_t kMostGrowth = 16;
 
 bool IsSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
 bool IsHighSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -89,6 +95,10 @@ wxTextInputStream::~wxTextInputStream() = default;
 
 bool wxTextInputStream::ReadMore() {
     if (m_inputDone) return false;
+    if (m_stop && m_stop()) {
+        m_stopped = m_inputDone = true;
+        return false;
+    }
     if (m_byteBegin > 0) {
         std::memmove(m_bytes.data(), m_bytes.data() + m_byteBegin, m_byteEnd - m_byteBegin);
         m_byteEnd -= m_byteBegin;
@@ -189,6 +199,28 @@ void wxTextInputStream::JoinUnits(std::size_t count) {
     m_charEnd = out;
 }
 
+std::size_t wxTextInputStream::RemainingCharsBound() {
+    const wxFileOffset length = m_stream.GetLength();
+    const wxFileOffset position = m_stream.TellI();
+    if (length == wxInvalidOffset || position == wxInvalidOffset || position > length) return SIZE_MAX;
+    return (m_charEnd - m_charBegin) + (m_byteEnd - m_byteBegin) + static_cast<std::size_t>(length - position) + 1;
+}
+
+void wxTextInputStream::ReserveFor(wxString& text, std::size_t more) {
+    const std::size_t needed = text.length() + more;
+    if (needed <= text.capacity() || needed < kLongText) return;
+    const std::size_t remaining = RemainingCharsBound();
+    if (remaining == SIZE_MAX) return;
+    const std::size_t most = text.length() + remaining;
+    const std::size_t room = std::min(most, needed * kMostGrowth);
+    if (room <= needed) return;
+    try {
+        text.reserve(room);
+    } catch (const std::bad_alloc&) {
+        // The text still grows the usual way.
+    }
+}
+
 wxString wxTextInputStream::ReadLine() {
     wxString line;
     ReadLine(line);
@@ -204,6 +236,7 @@ bool wxTextInputStream::ReadLine(wxString& line) {
         const wxChar* end = m_chars.data() + m_charEnd;
         const wxChar* stop = begin;
         while (stop != end && *stop != wxChar('\n') && *stop != wxChar('\r')) ++stop;
+        ReserveFor(line, static_cast<std::size_t>(stop - begin));
         line.append(begin, static_cast<std::size_t>(stop - begin));
         m_charBegin += static_cast<std::size_t>(stop - begin);
         if (stop == end) continue;

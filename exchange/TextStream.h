@@ -13,6 +13,7 @@
 // has declared the toolkit's class of that name.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
@@ -82,12 +83,27 @@ public:
     // converter refused its input; reading then ends there.
     bool IsOk() const { return !m_failed; }
 
+    // Asked before each block of bytes is read: once it says true, the input
+    // ends there as if the file ended, and IsStopped tells why. So a reader
+    // busy with one very long card or line can be stopped.
+    void SetStopCheck(std::function<bool()> stop) { m_stop = std::move(stop); }
+    bool IsStopped() const { return m_stopped; }
+
+    // Makes room in text for `more` characters beyond its length. A long text
+    // that runs out of room gets room for all the input can still hold (up
+    // to sixteen times what it needs now) instead of doubling again and
+    // again, each time holding the old and the new copy at once.
+    void ReserveFor(wxString& text, std::size_t more);
+
     const wxString& GetSeparators() const { return m_separators; }
 
 private:
     bool Fill();
     void JoinUnits(std::size_t count);
     bool ReadMore();
+    // At least the number of characters still to come (no input byte gives
+    // more than one); SIZE_MAX when the byte stream cannot tell its length.
+    std::size_t RemainingCharsBound();
 
     wxInputStream& m_stream;
     wxString m_separators;
@@ -101,6 +117,8 @@ private:
     std::vector<wxChar> m_chars;    // decoded, not yet handed out: [m_charBegin, m_charEnd)
     std::size_t m_charBegin = 0;
     std::size_t m_charEnd = 0;
+    std::function<bool()> m_stop;
+    bool m_stopped = false;
 };
 
 class wxTextOutputStream {

@@ -1,7 +1,9 @@
 #include "store/CardDatabase.h"
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -14,6 +16,14 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 // Stored times are 32-bit seconds; this is the first value that does not fit.
 constexpr std::int64_t kSecondsLimit = 2147483647;
+
+// How long an operation waits for another connection's lock before it fails
+// as busy: another copy of the program may be writing to the same file.
+constexpr int kBusyTimeoutMs = 5000;
+// Between two tries for a lock that a caller waits for longer.
+constexpr auto kBusyRetryPause = std::chrono::milliseconds(10);
+// A bound text of this many bytes or more is let go with its statement.
+constexpr sqlite3_uint64 kLongTextBytes = 1 << 20;
 
 const char kCreateCards[] =
     "CREATE TABLE Cards(CardId               TEXT PRIMARY KEY,Front                TEXT,"
@@ -153,6 +163,7 @@ Statement::~Statement() {
     Guard lock(mpDatabase->mMutex);
     if (!Usable()) return;
     sqlite3_reset(mpStmt);
+    if (mLongTextBound) sqlite3_clear_bindings(mpStmt);
     mpDatabase->MarkStatementInUse(mpStmt, false);
 }
 
@@ -165,6 +176,11 @@ bool Statement::Usable() const {
     return mpStmt && mpDatabase && mGeneration == mpDatabase->mGeneration;
 }
 
+int Statement::Refused() {
+    NoteStoreResult(mpDatabase, SQLITE_MISUSE);
+    return -1;
+}
+
 bool Statement::HasHandle() {
     auto lock = Lock();
     return Usable();
@@ -172,8 +188,10 @@ bool Statement::HasHandle() {
 
 int Statement::Step(const wxString& label) {
     auto lock = Lock();
-    if (!Usable()) return -1;
-    switch (sqlite3_step(mpStmt)) {
+    if (!Usable()) return Refused();
+    const int rc = sqlite3_step(mpStmt);
+    NoteStoreResult(mpDatabase, rc);
+    switch (rc) {
         case SQLITE_ROW:
             mAtEnd = false;
             return 0;
@@ -192,31 +210,49 @@ int Statement::Step(const wxString& label) {
     }
 }
 
+namespace {
+
+int BindResult(CardDatabase* database, int rc) {
+    if (rc == SQLITE_OK) return 0;
+    NoteStoreResult(database, rc);
+    return -1;
+}
+
+}  // namespace
+
 int Statement::BindText(int n, const wxString& text) {
     auto lock = Lock();
-    if (!Usable()) return -1;
-    const std::u16string utf16 = ToUtf16(text);
-    if (utf16.size() > static_cast<std::size_t>(INT_MAX / 2)) return -1;
-    const int bytes = static_cast<int>(utf16.size() * sizeof(char16_t));
-    return sqlite3_bind_text16(mpStmt, n, utf16.data(), bytes, SQLITE_TRANSIENT) == SQLITE_OK ? 0 : -1;
+    if (!Usable()) return Refused();
+    // The text is converted once, into memory that SQLite takes over: no
+    // second copy of a long side is made.
+    const std::size_t units = Utf16Length(text);
+    if (units == 0) return BindResult(mpDatabase, sqlite3_bind_text16(mpStmt, n, u"", 0, SQLITE_STATIC));
+    const auto bytes = static_cast<sqlite3_uint64>(units) * sizeof(char16_t);
+    auto* utf16 = static_cast<char16_t*>(sqlite3_malloc64(bytes));
+    if (!utf16) return BindResult(mpDatabase, SQLITE_NOMEM);
+    ToUtf16Into(text, utf16);
+    if (bytes >= kLongTextBytes) mLongTextBound = true;
+    // SQLite frees the text, also when it refuses it.
+    return BindResult(mpDatabase, sqlite3_bind_text64(mpStmt, n, reinterpret_cast<const char*>(utf16), bytes,
+                                                      sqlite3_free, SQLITE_UTF16));
 }
 
 int Statement::BindInt(int n, std::int32_t value) {
     auto lock = Lock();
-    if (!Usable()) return -1;
-    return sqlite3_bind_int(mpStmt, n, value) == SQLITE_OK ? 0 : -1;
+    if (!Usable()) return Refused();
+    return BindResult(mpDatabase, sqlite3_bind_int(mpStmt, n, value));
 }
 
 int Statement::BindInt64(int n, std::int64_t value) {
     auto lock = Lock();
-    if (!Usable()) return -1;
-    return sqlite3_bind_int64(mpStmt, n, value) == SQLITE_OK ? 0 : -1;
+    if (!Usable()) return Refused();
+    return BindResult(mpDatabase, sqlite3_bind_int64(mpStmt, n, value));
 }
 
 int Statement::BindDouble(int n, double value) {
     auto lock = Lock();
-    if (!Usable()) return -1;
-    return sqlite3_bind_double(mpStmt, n, value) == SQLITE_OK ? 0 : -1;
+    if (!Usable()) return Refused();
+    return BindResult(mpDatabase, sqlite3_bind_double(mpStmt, n, value));
 }
 
 int Statement::BindCardId(int n, const CardId& id) { return BindText(n, FormatCardId(id)); }
@@ -489,6 +525,8 @@ CardDatabase::~CardDatabase() {
     Guard lock(mMutex);
     Close();
     mInUse.clear();
+    // A store made later at the same address starts without a failure.
+    NoteStoreResult(this, SQLITE_OK);
 }
 
 bool CardDatabase::IsOpen() const {
@@ -504,13 +542,15 @@ int CardDatabase::Open(const wxString& path) {
 
     const std::u16string path16 = ToUtf16(path);
     sqlite3* db = nullptr;
-    if (sqlite3_open16(path16.c_str(), &db) != SQLITE_OK) {
+    const int opened = sqlite3_open16(path16.c_str(), &db);
+    NoteStoreResult(this, opened);
+    if (opened != SQLITE_OK) {
         sqlite3_close(db);
         return -1;
     }
     mpDb = db;
     // Another process of the program may be importing into the same file.
-    sqlite3_busy_timeout(mpDb, 5000);
+    sqlite3_busy_timeout(mpDb, kBusyTimeoutMs);
 
     // The probe and the schema in one transaction: a file is either left
     // with the whole schema or untouched.
@@ -524,6 +564,7 @@ int CardDatabase::Open(const wxString& path) {
         const int probe = sqlite3_exec(mpDb, "SELECT name FROM sqlite_master WHERE type='table' AND name='Cards';",
                                        CountRows, &tables, &error);
         sqlite3_free(error);
+        NoteStoreResult(this, probe);
         return probe == SQLITE_OK ? 0 : -1;
     };
     int tables = 0;
@@ -593,12 +634,17 @@ void CardDatabase::CloseConnection() {
 
 sqlite3_stmt* CardDatabase::PrepareCached(const wxString& sql) {
     Guard lock(mMutex);
-    if (!mpDb) return nullptr;
+    if (!mpDb) {
+        NoteStoreResult(this, SQLITE_MISUSE);
+        return nullptr;
+    }
     const std::string text = sql.utf8_string();
     const auto found = mCache.find(text);
     if (found != mCache.end()) return found->second;
     sqlite3_stmt* handle = nullptr;
-    if (sqlite3_prepare_v2(mpDb, text.c_str(), -1, &handle, nullptr) != SQLITE_OK || !handle) {
+    const int prepared = sqlite3_prepare_v2(mpDb, text.c_str(), -1, &handle, nullptr);
+    NoteStoreResult(this, prepared == SQLITE_OK && !handle ? SQLITE_ERROR : prepared);
+    if (prepared != SQLITE_OK || !handle) {
         sqlite3_finalize(handle);
         CloseConnection();
         return nullptr;
@@ -631,31 +677,45 @@ int CardDatabase::CreateIndex(const wxString& columns) {
 
 int CardDatabase::ExecuteSql(const wxString& sql) {
     Guard lock(mMutex);
-    if (!mpDb) return -1;
+    if (!mpDb) {
+        NoteStoreResult(this, SQLITE_MISUSE);
+        return -1;
+    }
     char* error = nullptr;
     const int rc = sqlite3_exec(mpDb, sql.utf8_string().c_str(), nullptr, nullptr, &error);
     sqlite3_free(error);
+    NoteStoreResult(this, rc);
     return rc == SQLITE_OK ? 0 : -1;
 }
 
 namespace {
 
 // One integer from a PRAGMA that answers with one row.
-int PragmaInt(sqlite3* db, const char* sql, int& value) {
+template <typename Int>
+int PragmaInt(const CardDatabase* database, sqlite3* db, const char* sql, Int& value) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return -1;
-    const bool row = sqlite3_step(s) == SQLITE_ROW;
-    if (row) value = sqlite3_column_int(s, 0);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) value = static_cast<Int>(sqlite3_column_int64(s, 0));
+    }
     sqlite3_finalize(s);
-    return row ? 0 : -1;
+    NoteStoreResult(database, rc == SQLITE_ROW ? SQLITE_OK : rc == SQLITE_DONE ? SQLITE_ERROR : rc);
+    return rc == SQLITE_ROW ? 0 : -1;
 }
 
 }  // namespace
 
+int CardDatabase::GetDataVersion(std::int64_t& version) {
+    Guard lock(mMutex);
+    if (!mpDb) return -1;
+    return PragmaInt(this, mpDb, "PRAGMA data_version", version);
+}
+
 int CardDatabase::GetPageCacheSize(int& size) {
     Guard lock(mMutex);
     if (!mpDb) return -1;
-    return PragmaInt(mpDb, "PRAGMA cache_size", size);
+    return PragmaInt(this, mpDb, "PRAGMA cache_size", size);
 }
 
 int CardDatabase::SetPageCacheSize(int size) {
@@ -664,20 +724,48 @@ int CardDatabase::SetPageCacheSize(int size) {
     return ExecuteSql(wxString::Format("PRAGMA cache_size=%d", size));
 }
 
+namespace {
+
+// SQLite's soft heap limit is the process's: it is the largest that a living
+// LargerPageCache asks for, and none while none lives.
+std::mutex gHeapLimitMutex;
+std::multiset<std::int64_t> gHeapLimits;
+
+// Room for SQLite's own needs besides the page cache.
+constexpr std::int64_t kHeapBesidesCache = 16 << 20;
+
+void ChangeHeapLimits(std::int64_t limit, bool add) {
+    std::lock_guard<std::mutex> lock(gHeapLimitMutex);
+    if (add) {
+        gHeapLimits.insert(limit);
+    } else if (auto found = gHeapLimits.find(limit); found != gHeapLimits.end()) {
+        gHeapLimits.erase(found);
+    }
+    sqlite3_soft_heap_limit64(gHeapLimits.empty() ? 0 : *gHeapLimits.rbegin());
+}
+
+}  // namespace
+
 CardDatabase::LargerPageCache::LargerPageCache(CardDatabase& database, int kib) : mDatabase(database) {
     Guard lock(database.mMutex);
     int pageSize = 0;
     if (kib <= 0 || database.GetPageCacheSize(mPrevious) != 0 || !database.mpDb ||
-        PragmaInt(database.mpDb, "PRAGMA page_size", pageSize) != 0)
+        PragmaInt(&database, database.mpDb, "PRAGMA page_size", pageSize) != 0)
         return;
     const std::int64_t previousKib =
         mPrevious < 0 ? -static_cast<std::int64_t>(mPrevious) : static_cast<std::int64_t>(mPrevious) * pageSize / 1024;
     if (previousKib >= kib) return;
     mRaised = database.SetPageCacheSize(-kib) == 0;
+    if (mRaised) {
+        mHeapLimit = static_cast<std::int64_t>(kib) * 1024 + kHeapBesidesCache;
+        ChangeHeapLimits(mHeapLimit, true);
+    }
 }
 
 CardDatabase::LargerPageCache::~LargerPageCache() {
-    if (mRaised) mDatabase.SetPageCacheSize(mPrevious);
+    if (!mRaised) return;
+    mDatabase.SetPageCacheSize(mPrevious);
+    ChangeHeapLimits(mHeapLimit, false);
 }
 
 wxString CardDatabase::GetLastErrorText() {
@@ -719,8 +807,60 @@ int CardDatabase::RollbackTransaction() {
     return ExecuteSql("ROLLBACK");
 }
 
+int CardDatabase::ExecuteSqlWithoutWaiting(const char* sql) {
+    Guard lock(mMutex);
+    if (!mpDb) return -1;
+    sqlite3_busy_timeout(mpDb, 0);
+    const int result = ExecuteSql(sql);
+    sqlite3_busy_timeout(mpDb, kBusyTimeoutMs);
+    return result;
+}
+
+int CardDatabase::RetryWhileBusy(const std::function<int()>& attempt, const std::function<bool()>& keepWaiting) {
+    for (;;) {
+        const int result = attempt();
+        if (result == 0 || GetLastFailure() != StoreFailure::Busy || !keepWaiting()) return result;
+        std::this_thread::sleep_for(kBusyRetryPause);
+    }
+}
+
+int CardDatabase::BeginTransaction(const std::function<bool()>& keepWaiting) {
+    return RetryWhileBusy(
+        [this] {
+            Guard lock(mMutex);
+            if (!mpDb || !sqlite3_get_autocommit(mpDb)) return -1;
+            return ExecuteSqlWithoutWaiting("BEGIN IMMEDIATE");
+        },
+        keepWaiting);
+}
+
+int CardDatabase::CommitTransaction(const std::function<bool()>& keepWaiting) {
+    // A busy commit keeps the transaction open, so it can be tried again.
+    const int result = RetryWhileBusy(
+        [this] {
+            Guard lock(mMutex);
+            if (!mpDb || sqlite3_get_autocommit(mpDb)) return -1;
+            return ExecuteSqlWithoutWaiting("COMMIT");
+        },
+        keepWaiting);
+    if (result == 0) return 0;
+    Guard lock(mMutex);
+    if (mpDb && !sqlite3_get_autocommit(mpDb)) {
+        // Rolling back must not turn the busy failure into a success.
+        const StoreFailure failure = GetLastFailure();
+        ExecuteSql("ROLLBACK");
+        NoteStoreResult(this, failure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
+    }
+    return -1;
+}
+
 CardDatabase::Transaction::Transaction(CardDatabase& database) : mDatabase(database) {
     mActive = mDatabase.BeginTransaction() == 0;
+}
+
+CardDatabase::Transaction::Transaction(CardDatabase& database, const std::function<bool()>& keepWaiting)
+    : mDatabase(database) {
+    mActive = mDatabase.BeginTransaction(keepWaiting) == 0;
 }
 
 CardDatabase::Transaction::~Transaction() {
@@ -731,6 +871,12 @@ int CardDatabase::Transaction::Commit() {
     if (!mActive) return -1;
     mActive = false;
     return mDatabase.CommitTransaction();
+}
+
+int CardDatabase::Transaction::Commit(const std::function<bool()>& keepWaiting) {
+    if (!mActive) return -1;
+    mActive = false;
+    return mDatabase.CommitTransaction(keepWaiting);
 }
 
 int CardDatabase::Transaction::Rollback() {
@@ -758,21 +904,44 @@ int CardDatabase::RunWrite(Statement& statement, const wxString& label) {
     return statement.Step(label) == 0 ? 0 : -1;
 }
 
-int CardDatabase::InsertFlashCard(const FlashCard& card) {
+namespace {
+
+// Once bound, the card's texts are needed no more.
+void ReleaseTexts(FlashCard* card) {
+    if (!card) return;
+    for (wxString* text : {&card->Front, &card->Back, &card->Author, &card->Chapter, &card->Notes}) {
+        wxString none;
+        text->swap(none);
+    }
+}
+
+}  // namespace
+
+int CardDatabase::InsertCard(const FlashCard& card, FlashCard* release) {
     Guard lock(mMutex);
     Statement s(this, mpInsertFlashCardStmt);
     int n = 1;
     if (s.BindCardId(n++, card.CardId) || BindCardBody(s, n, card)) return -1;
+    ReleaseTexts(release);
     return RunWrite(s, "InsertFlashCard");
 }
 
-int CardDatabase::UpdateFlashCard(const FlashCard& card) {
+int CardDatabase::UpdateCard(const FlashCard& card, FlashCard* release) {
     Guard lock(mMutex);
     Statement s(this, mpUpdateFlashCardStmt);
     int n = 1;
     if (BindCardBody(s, n, card) || s.BindCardId(n, card.CardId)) return -1;
+    ReleaseTexts(release);
     return RunWrite(s, "UpdateFlashCard");
 }
+
+int CardDatabase::InsertFlashCard(const FlashCard& card) { return InsertCard(card, nullptr); }
+
+int CardDatabase::InsertFlashCard(FlashCard&& card) { return InsertCard(card, &card); }
+
+int CardDatabase::UpdateFlashCard(const FlashCard& card) { return UpdateCard(card, nullptr); }
+
+int CardDatabase::UpdateFlashCard(FlashCard&& card) { return UpdateCard(card, &card); }
 
 int CardDatabase::CardDeleteByRowId(std::int64_t rowId) {
     Guard lock(mMutex);

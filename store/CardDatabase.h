@@ -12,6 +12,7 @@
 // connection: it is held for each whole operation and for each step or row
 // read of a cursor, never for a cursor's whole life.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 
 #include "store/FlashCard.h"
 #include "store/Observer.h"
+#include "store/StoreFailure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -84,6 +86,8 @@ private:
     friend int ReadFlashCardRow(Statement& statement, FlashCard& card);
 
     bool Usable() const;
+    // Notes a failure that SQLite did not report and gives -1.
+    int Refused();
     // Column reads for a caller that holds the lock and has checked Usable.
     void RawTextTo(int n, wxString& text);
     int RawCardId(int n, CardId& id);
@@ -93,6 +97,9 @@ private:
     sqlite3_stmt* mpStmt;
     bool mAtEnd = false;
     std::uint64_t mGeneration = 0;
+    // A long text is bound: its copy is let go with the statement instead of
+    // staying until the parameter is bound again.
+    bool mLongTextBound = false;
 };
 
 // Row binding and reading over a Statement. BindReviewState binds seven
@@ -143,6 +150,16 @@ public:
     wxString GetLastErrorText();
     int MarkStatementInUse(sqlite3_stmt* handle, bool inUse);
 
+    // Why the calling thread's last operation on the store failed: Busy when
+    // another copy of the program held the database beyond the wait (see
+    // StoreFailureText for the words to show).
+    StoreFailure GetLastFailure() const { return LastStoreFailure(this); }
+
+    // A number that changes whenever another connection (another copy of the
+    // program) has committed a change to the file since it was last read on
+    // this connection; this connection's own changes leave it as it is.
+    int GetDataVersion(std::int64_t& version);
+
     // The page cache's limit as SQLite's cache_size holds it: negative in
     // KiB, positive in pages. -1 when the store is closed.
     int GetPageCacheSize(int& size);
@@ -151,7 +168,12 @@ public:
     // Raises the page cache's limit to at least kib KiB for its life, then
     // puts the previous limit back, which frees the pages above it. For a
     // long read that visits table pages out of their order: a cache that
-    // holds them reads each page from the file once.
+    // holds them reads each page from the file once; for a long write: a
+    // cache that holds the changed pages keeps them from the file, and so
+    // other copies of the program able to read it, until the commit.
+    // Meanwhile SQLite keeps its whole heap near that size, so that memory
+    // taken by a very large row pushes pages out of the cache rather than
+    // adding to them.
     class LargerPageCache {
     public:
         LargerPageCache(CardDatabase& database, int kib);
@@ -163,6 +185,7 @@ public:
         CardDatabase& mDatabase;
         bool mRaised = false;
         int mPrevious = 0;
+        std::int64_t mHeapLimit = 0;
     };
 
     // Bulk work: BEGIN IMMEDIATE ... COMMIT. Begin fails while a transaction
@@ -173,10 +196,20 @@ public:
     int CommitTransaction();
     int RollbackTransaction();
 
+    // The same, waiting for another connection's lock as long as keepWaiting
+    // says so instead of the usual few seconds. Between tries the store's
+    // own lock is free, so another thread's reads go on meanwhile. A commit
+    // that still finds the database busy when keepWaiting gives up rolls
+    // back like any failed commit.
+    int BeginTransaction(const std::function<bool()>& keepWaiting);
+    int CommitTransaction(const std::function<bool()>& keepWaiting);
+
     // Begins on construction; rolls back on destruction unless committed.
     class Transaction {
     public:
         explicit Transaction(CardDatabase& database);
+        // Begins once the write lock is free or keepWaiting gives up.
+        Transaction(CardDatabase& database, const std::function<bool()>& keepWaiting);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
@@ -184,6 +217,7 @@ public:
         // rolled back.
         bool IsActive() const { return mActive; }
         int Commit();
+        int Commit(const std::function<bool()>& keepWaiting);
         int Rollback();
 
     private:
@@ -210,10 +244,14 @@ public:
         bool mBegun = false;
     };
 
-    // Card writes.
+    // Card writes. The forms that take the card to keep let go of its texts
+    // once they are bound, so that a very long side is not held twice while
+    // SQLite writes it; the card's texts are empty afterwards.
     int InsertFlashCard(const FlashCard& card);
+    int InsertFlashCard(FlashCard&& card);
     // 0 also when no row has the card's id.
     int UpdateFlashCard(const FlashCard& card);
+    int UpdateFlashCard(FlashCard&& card);
     int CardDeleteByRowId(std::int64_t rowId);
     int DeleteFlashCard(const CardId& id);
     int DeleteAllFlashCards();
@@ -291,6 +329,13 @@ private:
     int SelectInt(sqlite3_stmt* handle, std::int32_t& out, const wxString& label);
     int SelectIntBindInt(sqlite3_stmt* handle, std::int32_t& out, std::int32_t value, const wxString& label);
     int RunWrite(Statement& statement, const wxString& label);
+    int InsertCard(const FlashCard& card, FlashCard* release);
+    int UpdateCard(const FlashCard& card, FlashCard* release);
+    // One SQL text run without waiting for another connection's lock.
+    int ExecuteSqlWithoutWaiting(const char* sql);
+    // Tries attempt until it fails for another reason than a busy database
+    // or keepWaiting gives up, the store's lock free between tries.
+    int RetryWhileBusy(const std::function<int()>& attempt, const std::function<bool()>& keepWaiting);
     std::unique_ptr<Statement> Cursor(sqlite3_stmt* handle);
     std::unique_ptr<Statement> CursorBindIntTime(sqlite3_stmt* handle, std::int32_t category,
                                                  const wxDateTime& cutoff);

@@ -89,6 +89,22 @@ wxString Trimmed(const wxString& text) {
     return text.Mid(first, last - first);
 }
 
+void TrimInPlace(wxString& text) {
+    const std::wstring_view view = WideView(text);
+    std::size_t first = 0;
+    std::size_t last = view.size();
+    while (first < last && IsTrimSpace(view[first])) ++first;
+    while (last > first && IsTrimSpace(view[last - 1])) --last;
+    if (last < view.size()) text.erase(last);
+    if (first > 0) text.erase(0, first);
+}
+
+bool IsBlankText(const wxString& text) {
+    for (const wchar_t c : WideView(text))
+        if (!IsTrimSpace(c)) return false;
+    return true;
+}
+
 int FindFirstOf(const wxString& text, const wxString& set) {
     const std::wstring_view view = WideView(text);
     const std::size_t index = view.find_first_of(WideView(set));

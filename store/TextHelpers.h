@@ -20,6 +20,10 @@ int ParseFloatInRange(const wxString& text, float& value, double min);
 
 // Without white space (blank, tab, LF, CR, FF, VT) at either end.
 wxString Trimmed(const wxString& text);
+// The same in place: the text keeps its room, nothing is copied elsewhere.
+void TrimInPlace(wxString& text);
+// True for an empty text and one of white space only.
+bool IsBlankText(const wxString& text);
 
 // Index of the first character of text found in set; -1 when none is.
 int FindFirstOf(const wxString& text, const wxString& set);

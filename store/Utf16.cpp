@@ -10,20 +10,40 @@ bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-std::u16string ToUtf16(const wxString& text) {
-    std::u16string out;
-    out.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
-        char32_t c = static_cast<char32_t>((*it).GetValue());
+std::size_t Utf16Length(const wxString& text) {
+    const wchar_t* p = text.wc_str();
+    const std::size_t length = text.length();
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<char32_t>(p[i]);
+        pairs += c > 0xFFFF && c <= 0x10FFFF;
+    }
+    return length + pairs;
+}
+
+void ToUtf16Into(const wxString& text, char16_t* out) {
+    const wchar_t* p = text.wc_str();
+    const std::size_t length = text.length();
+    for (std::size_t i = 0; i < length; ++i) {
+        char32_t c = static_cast<char32_t>(p[i]);
+        if (c < 0xD800) {
+            *out++ = static_cast<char16_t>(c);
+            continue;
+        }
         if (IsHighSurrogate(c) || IsLowSurrogate(c) || c > 0x10FFFF) c = kReplacement;
         if (c > 0xFFFF) {
             c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+            *out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            *out++ = static_cast<char16_t>(c);
         }
     }
+}
+
+std::u16string ToUtf16(const wxString& text) {
+    std::u16string out(Utf16Length(text), u'\0');
+    ToUtf16Into(text, out.data());
     return out;
 }
 

@@ -113,7 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EmptyLinesCountAsRows", "Front;Back\na;b\n\nc;\n",
                     "Every card must have an back attribute.", 4, true, ';'},
         RefusalCase{"DuplicateOfStoredCard", "Front\tBack\na\tb\nstored front\tstored back\n",
-                    "Duplicate Card: There is already a card in the database with this front/back pair.", 3, true}),
+                    "Duplicate Card: There is already a card in the database with this front/back pair.", 3, true},
+        // Sides that are blank once the escapes are undone: no format could
+        // read them back.
+        RefusalCase{"FrontBlankAfterEscapes", "Front\tBack\na\tb\n\\n\tb\n",
+                    "Every card must have a front attribute.", 3, true},
+        RefusalCase{"BackBlankAfterEscapes", "Front\tBack\na\tb\nc\t\\r\\n \\n\n",
+                    "Every card must have an back attribute.", 3, true},
+        RefusalCase{"BlankBeforeTheSecondPart", "Front\tBack\na\tb\n\\n\u3010x\u3011\tb\n",
+                    "Every card must have a front attribute.", 3, true},
+        RefusalCase{"BlankFrontWithFront2", "Front\tFront2\tBack\na\t\tb\n\\n\tx\tb\n",
+                    "Every card must have a front attribute.", 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExchangeTest, FileThatCannotBeOpenedFailsWithAMessage) {
@@ -164,6 +174,77 @@ TEST_F(ExchangeTest, BusyStoreFailsTheImportPassInsteadOfWritingUnguarded) {
     ASSERT_EQ(db.RollbackTransaction(), 0);
     EXPECT_EQ(CardCount(), 0);
 }
+
+// A card of very many attributes is refused as a small one is, at its first
+// name that is no attribute.
+TEST_F(ExchangeTest, CardOfManyAttributesIsRefusedAtItsFirstUnknownName) {
+    std::string text = "Front: f\nBack: b\n";
+    for (int i = 0; i < 100000; ++i) text += "a" + std::to_string(i) + ": x\n";
+    EXPECT_EQ(Import(WriteFile(wxString::FromUTF8(text))), -1);
+    EXPECT_EQ(job->Message, "\"a0\" is not a valid attribute name.");
+    EXPECT_EQ(job->LineNumber, 3);
+}
+
+// A cancel stops the reading of a long card, not only the start of the next.
+TEST_F(ExchangeTest, CancelStopsTheReadingOfALongCard) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "Notes: line " + std::to_string(i) + "\n";
+    const wxString file = WriteFile(wxString::FromUTF8(text));
+    for (const bool checkOnly : {true, false}) {
+        ImportJob cancelled;
+        cancelled.RequestCancel();
+        EXPECT_EQ(ImportCardFile(file, &db, &cancelled, checkOnly, false, false, '\t', nullptr, nullptr), -1);
+        EXPECT_EQ(cancelled.GetStatus(), kImportCancelled);
+        EXPECT_EQ(cancelled.Message, "Cancelled");
+        EXPECT_LT(cancelled.LineNumber, 200000) << "the card was not read through";
+    }
+    EXPECT_EQ(CardCount(), 0);
+}
+
+struct LongSideCase {
+    const char* name;
+    std::string file;
+    bool delimited;
+    wxString front;
+    wxString back;
+};
+
+std::vector<LongSideCase> LongSideCases() {
+    const std::string line(2'000'000, 'x');
+    std::string rows, escaped;
+    wxString joined, unescaped;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string piece = std::string(700, 'y') + std::to_string(i);
+        rows += "Back: " + piece + "\n";
+        joined += (i ? "\n" : "") + wxString(piece);
+        escaped += (i ? "\\n" : "") + piece;
+        unescaped += (i ? "\n" : "") + wxString(piece);
+    }
+    return {
+        {"DvxOneLine", "Front:   " + line + "  \n" + rows, false, wxString(line), joined},
+        {"DvxSecondPart", "Front: " + line + "\nFront2: two\nBack: b\n", false,
+         wxString(line) + wxString::FromUTF8("\n\u3010two\u3011"), "b"},
+        {"DelimitedEscapes", "Front\tBack\n  " + line + "\t " + escaped + " \n", true, wxString(line), unescaped},
+    };
+}
+
+class ImportLongSide : public ExchangeTest, public testing::WithParamInterface<LongSideCase> {};
+
+// Long sides go through the readers and the store without being cut or
+// changed on the way.
+TEST_P(ImportLongSide, IsStoredWhole) {
+    const LongSideCase& c = GetParam();
+    ASSERT_EQ(Import(WriteFile(wxString::FromUTF8(c.file)), c.delimited), 0) << job->Message;
+    const std::vector<FlashCard> cards = Cards();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].Front.length(), c.front.length());
+    EXPECT_TRUE(cards[0].Front == c.front);
+    EXPECT_EQ(cards[0].Back.length(), c.back.length());
+    EXPECT_TRUE(cards[0].Back == c.back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ImportLongSide, testing::ValuesIn(LongSideCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ----------------------------------------------------------- what is written
 

@@ -161,3 +161,90 @@ TEST(DvxWriter, RefusesNamesThatWouldNotReadBack) {
     }
     EXPECT_EQ(Written([](DvxFormatWriter& w) { EXPECT_EQ(w.WriteAttribute("Fr#ont", "x"), 0); }), "Fr#ont: x\r\n");
 }
+
+namespace {
+
+// One card of count attributes named n0, n1, ...; then the row extra.
+wxString ManyAttributes(int count, const wxString& extra) {
+    wxString text;
+    for (int i = 0; i < count; ++i) text += wxString::Format("n%d: %d\n", i, i);
+    return text + extra;
+}
+
+}  // namespace
+
+// Cards of very many attributes are read in time proportional to their
+// rows, with the same refusals as small ones.
+TEST(DvxReader, CardsOfManyAttributesKeepTheRepeatedNameRule) {
+    constexpr int kCount = 3000;
+    struct Case {
+        const char* what;
+        wxString input;
+        bool ignoreCase;
+        int error;
+        int line;
+        int attributes;  // of the first card, when it is read
+    };
+    const Case cases[] = {
+        {"all different", ManyAttributes(kCount, "\nn0: next card\n"), false, 0, kCount + 3, kCount},
+        {"first name again at the end", ManyAttributes(kCount, "n0: again\n"), false, 2, kCount + 1, 0},
+        {"a middle name again", ManyAttributes(kCount, "n1500: again\n"), false, 2, kCount + 1, 0},
+        {"other case is another name", ManyAttributes(kCount, "N7: x\n"), false, 0, kCount + 2, kCount + 1},
+        {"other case when ignoring case", ManyAttributes(kCount, "N7: x\n"), true, 2, kCount + 1, 0},
+        // The names of a large card are forgotten with it.
+        {"large card then a small one", ManyAttributes(kCount, "\nn1: a\nn2: b\nn1: c\n"), false, 2, kCount + 4, kCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextSource source(c.input);
+        DvxFormatReader reader(&source.bytes, &source.text, c.ignoreCase);
+        const std::vector<Card> cards = ReadAllCards(reader);
+        EXPECT_EQ(reader.GetError(), c.error);
+        EXPECT_EQ(reader.GetLineNumber(), c.line);
+        if (c.attributes > 0) {
+            ASSERT_FALSE(cards.empty());
+            EXPECT_EQ(cards[0].size(), static_cast<size_t>(c.attributes));
+            EXPECT_EQ(cards[0].back().LineNumber, c.attributes);
+        } else {
+            EXPECT_TRUE(cards.empty());
+        }
+    }
+}
+
+// A value line long enough to be handed over whole, and a long value of many
+// rows, read as they stand, with the line's room reused afterwards.
+TEST(DvxReader, LongValuesAreReadWhole) {
+    const wxString longLine(L'x', 300000);
+    wxString rows;
+    wxString joined;
+    for (int i = 0; i < 2000; ++i) {
+        rows += "Back: " + wxString(L'y', 500) + wxString::Format("%d\n", i);
+        joined += (i ? "\n" : "") + wxString(L'y', 500) + wxString::Format("%d", i);
+    }
+    TextSource source("Front:   " + longLine + "  \n" + rows + "Notes: short\n\nFront: next\n");
+    DvxFormatReader reader(&source.bytes, &source.text, false);
+    ASSERT_TRUE(reader.ReadCard());
+    ASSERT_EQ(reader.GetAttributeCount(), 3);
+    EXPECT_TRUE(reader.GetAttribute(0)->Value == longLine);
+    EXPECT_TRUE(reader.GetAttribute(1)->Value == joined);
+    EXPECT_EQ(reader.GetAttribute(2)->Value, "short");
+    ASSERT_TRUE(reader.ReadCard());
+    EXPECT_EQ(reader.GetAttribute(0)->Value, "next");
+    EXPECT_EQ(reader.GetAttribute(0)->LineNumber, 2004);
+}
+
+// Reading stops within a card once the stop check says so (the row cut off
+// there may read as faulty; the import asks for the stop before it looks).
+TEST(DvxReader, StopCheckEndsTheReadingWithinALongCard) {
+    constexpr int kRows = 40000;  // several blocks of the stream
+    TextSource source(ManyAttributes(kRows, ""));
+    int asked = 0;
+    source.text.SetStopCheck([&] { return ++asked > 2; });
+    DvxFormatReader reader(&source.bytes, &source.text, false);
+    ReadAllCards(reader);
+    EXPECT_TRUE(source.text.IsStopped());
+    EXPECT_TRUE(source.text.IsOk());
+    EXPECT_EQ(asked, 3);
+    EXPECT_GT(reader.GetLineNumber(), 1);
+    EXPECT_LT(reader.GetLineNumber(), kRows);
+}

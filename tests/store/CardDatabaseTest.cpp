@@ -133,6 +133,28 @@ TEST_F(StoreTest, UpdateWritesEveryFieldAndAnUnknownIdChangesNothing) {
     ExpectSameCard(ReadBack(card.CardId), changed);
 }
 
+// The forms that take the card write the same rows and let go of its texts.
+TEST_F(StoreTest, WritesThatTakeTheCardStoreItWholeAndEmptyItsTexts) {
+    const FlashCard full = FullCard();
+    FlashCard taken = full;
+    ASSERT_EQ(db.InsertFlashCard(std::move(taken)), 0);
+    ExpectSameCard(ReadBack(full.CardId), full);
+    for (const wxString* text : {&taken.Front, &taken.Back, &taken.Author, &taken.Chapter, &taken.Notes})
+        EXPECT_TRUE(text->empty());
+
+    FlashCard changed = MakeCard(wxString(L'x', 3 << 20), "new back", 2, 9);
+    changed.CardId = full.CardId;
+    FlashCard expected = changed;
+    ASSERT_EQ(db.UpdateFlashCard(std::move(changed)), 0);
+    ExpectSameCard(ReadBack(full.CardId), expected);
+    EXPECT_TRUE(changed.Front.empty());
+
+    // A refused write leaves the store as it was.
+    FlashCard again = expected;
+    EXPECT_EQ(db.InsertFlashCard(std::move(again)), -1);
+    ExpectSameCard(ReadBack(full.CardId), expected);
+}
+
 TEST_F(StoreTest, DeletesRemoveOnlyTheirCards) {
     FlashCard a = Insert(MakeCard("a"));
     FlashCard b = Insert(MakeCard("b"));

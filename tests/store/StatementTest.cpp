@@ -134,6 +134,8 @@ TEST_F(StoreTest, TextRoundTripsThroughSqliteAsUtf16) {
         {"outside the basic plane", L"a\U0001F600b\U00020000"},
         {"nul inside", std::wstring(L"a\0b", 3)},
         {"lone surrogate", std::wstring(1, wchar_t(0xD800))},
+        // Long enough that the statement lets go of it after use.
+        {"long", std::wstring(1 << 20, L'\u00e9') + L"\U0001F600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
