@@ -311,7 +311,8 @@ int ImportPass::CheckSides(CardState& state) {
 int ImportPass::CheckCard(CardState& state) {
     if (state.mask & kMaskId) return 0;
     FlashCardList twins;
-    if (mDatabase->ReadFlashCardsByFrontBack(twins, state.card.Front, state.card.Back) != 0) {
+    // The check pass needs the card no more: its sides go once they are bound.
+    if (mDatabase->ReadFlashCardsByFrontBack(twins, std::move(state.card.Front), std::move(state.card.Back)) != 0) {
         return StoreFailed(mText.unknownError, state.line);
     }
     if (!twins.empty()) return Refuse(mText.duplicate, state.line);

@@ -1,5 +1,6 @@
 #include "exchange/DelimitedFormat.h"
 
+#include <algorithm>
 #include <string>
 
 #include "exchange/TextStream.h"
@@ -34,6 +35,19 @@ void TrimAndUnescape(wxString& value) {
         value[out++] = c;
     }
     value.erase(out);
+}
+
+// One more (empty) text at the end of fields. The toolkit's strings copy
+// when a vector moves them, so a full vector is regrown by hand, handing each
+// text over: a long field is never copied.
+void AppendField(std::vector<wxString>& fields) {
+    if (fields.size() == fields.capacity()) {
+        std::vector<wxString> larger(std::max<size_t>(2 * fields.size(), 8));
+        for (size_t i = 0; i < fields.size(); ++i) larger[i].swap(fields[i]);
+        larger.resize(fields.size());
+        fields.swap(larger);
+    }
+    fields.emplace_back();
 }
 
 }  // namespace
@@ -114,7 +128,7 @@ size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields) {
     size_t count = 0;
     if (AtEnd()) return 0;
     for (;;) {
-        if (count == fields.size()) fields.emplace_back();
+        if (count == fields.size()) AppendField(fields);
         m_lastTerminator = ReadField(m_lastTerminator, fields[count]);
         TrimAndUnescape(fields[count]);
         if (!(m_lastTerminator == kEndOfInput && fields[count].empty())) ++count;

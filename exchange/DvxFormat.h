@@ -23,6 +23,20 @@ struct CardAttribute {
     CardAttribute() = default;
     CardAttribute(const wxString& name, const wxString& value, int lineNumber)
         : Name(name), Value(value), LineNumber(lineNumber) {}
+    CardAttribute(const CardAttribute&) = default;
+    CardAttribute& operator=(const CardAttribute&) = default;
+    // The toolkit's strings copy when moved; these hand the texts over, so a
+    // growing list of attributes never copies a long value.
+    CardAttribute(CardAttribute&& other) noexcept : LineNumber(other.LineNumber) {
+        Name.swap(other.Name);
+        Value.swap(other.Value);
+    }
+    CardAttribute& operator=(CardAttribute&& other) noexcept {
+        Name.swap(other.Name);
+        Value.swap(other.Value);
+        LineNumber = other.LineNumber;
+        return *this;
+    }
 };
 
 // Reader errors.

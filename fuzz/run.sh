@@ -8,13 +8,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# One line per target: the target's name (fuzz/<name>.cpp) and the core
-# sources it needs.
+# One line per target: the target's name (fuzz/<name>.cpp), the core
+# sources it needs (globs allowed) and any library it links besides the
+# toolkit's base library.
 targets=(
   "fuzz_textconv    exchange/CodePage.cpp exchange/TextConv.cpp"
   "fuzz_textstream  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp"
   "fuzz_dvx_reader  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp exchange/DvxFormat.cpp store/TextHelpers.cpp store/NumberText.cpp"
-  "fuzz_delimited_reader  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp exchange/DelimitedFormat.cpp"
+  "fuzz_delimited_reader  exchange/CodePage.cpp exchange/TextConv.cpp exchange/TextStream.cpp exchange/DelimitedFormat.cpp store/TextHelpers.cpp store/NumberText.cpp"
+  "fuzz_attribute_values  exchange/CardAttributes.cpp store/FlashCard.cpp store/Random.cpp store/Clock.cpp store/TextHelpers.cpp store/NumberText.cpp -luuid"
+  "fuzz_import_roundtrip  exchange/*.cpp store/*.cpp -lsqlite3 -luuid"
 )
 
 seconds="${1:-60}"
@@ -42,14 +45,22 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer
 read -r -a wx_cflags <<<"$(wx-config --cxxflags base)"
 read -r -a wx_libs <<<"$(wx-config --libs base)"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+# A smaller quarantine than AddressSanitizer's 256 MB: with the default, the
+# resident size of a target that allocates buffers growing with the input
+# (fuzz_textconv) climbs past 1 GB within minutes though nothing leaks, and a
+# long run would end at the RSS limit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=64}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 status=0
 for entry in "${targets[@]}"; do
   read -r -a parts <<<"$entry"
   name="${parts[0]}"
-  sources=("${parts[@]:1}")
+  sources=()
+  for part in "${parts[@]:1}"; do
+    # A glob stands for its files (a library flag for itself).
+    for file in $part; do sources+=("$file"); done
+  done
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " =~ " ${name} " ]]; then continue; fi
   echo "== building $name"
   "$cxx" "${flags[@]}" "${wx_cflags[@]}" "fuzz/$name.cpp" "${sources[@]}" "${wx_libs[@]}" -o "$build_dir/bin/$name"

@@ -1,9 +1,7 @@
 #include "store/CardDatabase.h"
 
-#include <chrono>
 #include <climits>
 #include <cstring>
-#include <thread>
 
 #include <sqlite3.h>
 
@@ -17,11 +15,6 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 // Stored times are 32-bit seconds; this is the first value that does not fit.
 constexpr std::int64_t kSecondsLimit = 2147483647;
 
-// How long an operation waits for another connection's lock before it fails
-// as busy: another copy of the program may be writing to the same file.
-constexpr int kBusyTimeoutMs = 5000;
-// Between two tries for a lock that a caller waits for longer.
-constexpr auto kBusyRetryPause = std::chrono::milliseconds(10);
 // A bound text of this many bytes or more is let go with its statement.
 constexpr sqlite3_uint64 kLongTextBytes = 1 << 20;
 
@@ -688,86 +681,6 @@ int CardDatabase::ExecuteSql(const wxString& sql) {
     return rc == SQLITE_OK ? 0 : -1;
 }
 
-namespace {
-
-// One integer from a PRAGMA that answers with one row.
-template <typename Int>
-int PragmaInt(const CardDatabase* database, sqlite3* db, const char* sql, Int& value) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) value = static_cast<Int>(sqlite3_column_int64(s, 0));
-    }
-    sqlite3_finalize(s);
-    NoteStoreResult(database, rc == SQLITE_ROW ? SQLITE_OK : rc == SQLITE_DONE ? SQLITE_ERROR : rc);
-    return rc == SQLITE_ROW ? 0 : -1;
-}
-
-}  // namespace
-
-int CardDatabase::GetDataVersion(std::int64_t& version) {
-    Guard lock(mMutex);
-    if (!mpDb) return -1;
-    return PragmaInt(this, mpDb, "PRAGMA data_version", version);
-}
-
-int CardDatabase::GetPageCacheSize(int& size) {
-    Guard lock(mMutex);
-    if (!mpDb) return -1;
-    return PragmaInt(this, mpDb, "PRAGMA cache_size", size);
-}
-
-int CardDatabase::SetPageCacheSize(int size) {
-    Guard lock(mMutex);
-    if (!mpDb) return -1;
-    return ExecuteSql(wxString::Format("PRAGMA cache_size=%d", size));
-}
-
-namespace {
-
-// SQLite's soft heap limit is the process's: it is the largest that a living
-// LargerPageCache asks for, and none while none lives.
-std::mutex gHeapLimitMutex;
-std::multiset<std::int64_t> gHeapLimits;
-
-// Room for SQLite's own needs besides the page cache.
-constexpr std::int64_t kHeapBesidesCache = 16 << 20;
-
-void ChangeHeapLimits(std::int64_t limit, bool add) {
-    std::lock_guard<std::mutex> lock(gHeapLimitMutex);
-    if (add) {
-        gHeapLimits.insert(limit);
-    } else if (auto found = gHeapLimits.find(limit); found != gHeapLimits.end()) {
-        gHeapLimits.erase(found);
-    }
-    sqlite3_soft_heap_limit64(gHeapLimits.empty() ? 0 : *gHeapLimits.rbegin());
-}
-
-}  // namespace
-
-CardDatabase::LargerPageCache::LargerPageCache(CardDatabase& database, int kib) : mDatabase(database) {
-    Guard lock(database.mMutex);
-    int pageSize = 0;
-    if (kib <= 0 || database.GetPageCacheSize(mPrevious) != 0 || !database.mpDb ||
-        PragmaInt(&database, database.mpDb, "PRAGMA page_size", pageSize) != 0)
-        return;
-    const std::int64_t previousKib =
-        mPrevious < 0 ? -static_cast<std::int64_t>(mPrevious) : static_cast<std::int64_t>(mPrevious) * pageSize / 1024;
-    if (previousKib >= kib) return;
-    mRaised = database.SetPageCacheSize(-kib) == 0;
-    if (mRaised) {
-        mHeapLimit = static_cast<std::int64_t>(kib) * 1024 + kHeapBesidesCache;
-        ChangeHeapLimits(mHeapLimit, true);
-    }
-}
-
-CardDatabase::LargerPageCache::~LargerPageCache() {
-    if (!mRaised) return;
-    mDatabase.SetPageCacheSize(mPrevious);
-    ChangeHeapLimits(mHeapLimit, false);
-}
-
 wxString CardDatabase::GetLastErrorText() {
     Guard lock(mMutex);
     if (!mpDb) return wxString();
@@ -784,124 +697,22 @@ int CardDatabase::MarkStatementInUse(sqlite3_stmt* handle, bool inUse) {
     return mInUse.erase(handle) == 1 ? 0 : -1;
 }
 
-// ------------------------------------------------------------- transactions
-
-int CardDatabase::BeginTransaction() {
-    Guard lock(mMutex);
-    if (!mpDb || !sqlite3_get_autocommit(mpDb)) return -1;
-    return ExecuteSql("BEGIN IMMEDIATE");
-}
-
-int CardDatabase::CommitTransaction() {
-    Guard lock(mMutex);
-    if (!mpDb || sqlite3_get_autocommit(mpDb)) return -1;
-    if (ExecuteSql("COMMIT") == 0) return 0;
-    // Leave no transaction half open behind a failed commit.
-    if (!sqlite3_get_autocommit(mpDb)) ExecuteSql("ROLLBACK");
-    return -1;
-}
-
-int CardDatabase::RollbackTransaction() {
-    Guard lock(mMutex);
-    if (!mpDb || sqlite3_get_autocommit(mpDb)) return -1;
-    return ExecuteSql("ROLLBACK");
-}
-
-int CardDatabase::ExecuteSqlWithoutWaiting(const char* sql) {
-    Guard lock(mMutex);
-    if (!mpDb) return -1;
-    sqlite3_busy_timeout(mpDb, 0);
-    const int result = ExecuteSql(sql);
-    sqlite3_busy_timeout(mpDb, kBusyTimeoutMs);
-    return result;
-}
-
-int CardDatabase::RetryWhileBusy(const std::function<int()>& attempt, const std::function<bool()>& keepWaiting) {
-    for (;;) {
-        const int result = attempt();
-        if (result == 0 || GetLastFailure() != StoreFailure::Busy || !keepWaiting()) return result;
-        std::this_thread::sleep_for(kBusyRetryPause);
-    }
-}
-
-int CardDatabase::BeginTransaction(const std::function<bool()>& keepWaiting) {
-    return RetryWhileBusy(
-        [this] {
-            Guard lock(mMutex);
-            if (!mpDb || !sqlite3_get_autocommit(mpDb)) return -1;
-            return ExecuteSqlWithoutWaiting("BEGIN IMMEDIATE");
-        },
-        keepWaiting);
-}
-
-int CardDatabase::CommitTransaction(const std::function<bool()>& keepWaiting) {
-    // A busy commit keeps the transaction open, so it can be tried again.
-    const int result = RetryWhileBusy(
-        [this] {
-            Guard lock(mMutex);
-            if (!mpDb || sqlite3_get_autocommit(mpDb)) return -1;
-            return ExecuteSqlWithoutWaiting("COMMIT");
-        },
-        keepWaiting);
-    if (result == 0) return 0;
-    Guard lock(mMutex);
-    if (mpDb && !sqlite3_get_autocommit(mpDb)) {
-        // Rolling back must not turn the busy failure into a success.
-        const StoreFailure failure = GetLastFailure();
-        ExecuteSql("ROLLBACK");
-        NoteStoreResult(this, failure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
-    }
-    return -1;
-}
-
-CardDatabase::Transaction::Transaction(CardDatabase& database) : mDatabase(database) {
-    mActive = mDatabase.BeginTransaction() == 0;
-}
-
-CardDatabase::Transaction::Transaction(CardDatabase& database, const std::function<bool()>& keepWaiting)
-    : mDatabase(database) {
-    mActive = mDatabase.BeginTransaction(keepWaiting) == 0;
-}
-
-CardDatabase::Transaction::~Transaction() {
-    if (mActive) mDatabase.RollbackTransaction();
-}
-
-int CardDatabase::Transaction::Commit() {
-    if (!mActive) return -1;
-    mActive = false;
-    return mDatabase.CommitTransaction();
-}
-
-int CardDatabase::Transaction::Commit(const std::function<bool()>& keepWaiting) {
-    if (!mActive) return -1;
-    mActive = false;
-    return mDatabase.CommitTransaction(keepWaiting);
-}
-
-int CardDatabase::Transaction::Rollback() {
-    if (!mActive) return -1;
-    mActive = false;
-    return mDatabase.RollbackTransaction();
-}
-
-CardDatabase::ReadTransaction::ReadTransaction(CardDatabase& database)
-    : mDatabase(database), mLock(database.mMutex) {
-    // Inside another transaction of this connection the lock alone keeps the
-    // reads together: no other connection can commit while it is open.
-    if (mDatabase.mpDb && sqlite3_get_autocommit(mDatabase.mpDb)) mBegun = mDatabase.ExecuteSql("BEGIN") == 0;
-}
-
-CardDatabase::ReadTransaction::~ReadTransaction() {
-    if (!mBegun || !mDatabase.mpDb || sqlite3_get_autocommit(mDatabase.mpDb)) return;
-    if (mDatabase.ExecuteSql("COMMIT") != 0 && !sqlite3_get_autocommit(mDatabase.mpDb))
-        mDatabase.ExecuteSql("ROLLBACK");
-}
-
 // --------------------------------------------------------------- card writes
 
 int CardDatabase::RunWrite(Statement& statement, const wxString& label) {
-    return statement.Step(label) == 0 ? 0 : -1;
+    // SQLite builds a row of very long texts in memory several times over;
+    // meanwhile the pages it writes go to the file instead of filling a
+    // raised page cache as well.
+    int cacheSize = 0;
+    const bool shrink = statement.HoldsLongText() && GetPageCacheSize(cacheSize) == 0 &&
+                        CacheKiB(cacheSize) > -kUsualCacheSize && SetPageCacheSize(kUsualCacheSize) == 0;
+    const int result = statement.Step(label) == 0 ? 0 : -1;
+    if (shrink) {
+        const StoreFailure failure = GetLastFailure();
+        SetPageCacheSize(cacheSize);
+        if (failure != StoreFailure::None) NoteStoreResult(this, failure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
+    }
+    return result;
 }
 
 namespace {
@@ -998,6 +809,17 @@ int CardDatabase::ReadFlashCardsByFrontBack(FlashCardList& list, const wxString&
     Guard lock(mMutex);
     Statement s(this, mpReadFlashCardsByFrontBackStmt);
     if (s.BindText(1, front) || s.BindText(2, back)) return -1;
+    return ReadFlashCardRows(s, list, true, "ReadFlashCardsByFrontBack");
+}
+
+int CardDatabase::ReadFlashCardsByFrontBack(FlashCardList& list, wxString&& front, wxString&& back) {
+    Guard lock(mMutex);
+    Statement s(this, mpReadFlashCardsByFrontBackStmt);
+    if (s.BindText(1, front) || s.BindText(2, back)) return -1;
+    for (wxString* text : {&front, &back}) {
+        wxString none;
+        text->swap(none);
+    }
     return ReadFlashCardRows(s, list, true, "ReadFlashCardsByFrontBack");
 }
 

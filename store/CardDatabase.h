@@ -75,6 +75,8 @@ public:
 
     // True while the statement holds a live prepared statement.
     bool HasHandle();
+    // True when a long text is bound to it.
+    bool HoldsLongText() const { return mLongTextBound; }
     CardDatabase* GetDatabase() const { return mpDatabase; }
 
     // Holds the store's lock for a sequence of calls (a step and the reads of
@@ -164,6 +166,8 @@ public:
     // KiB, positive in pages. -1 when the store is closed.
     int GetPageCacheSize(int& size);
     int SetPageCacheSize(int size);
+    // A limit as cache_size holds it, in KiB; 0 when it cannot be told.
+    std::int64_t CacheKiB(int size);
 
     // Raises the page cache's limit to at least kib KiB for its life, then
     // puts the previous limit back, which frees the pages above it. For a
@@ -171,9 +175,8 @@ public:
     // holds them reads each page from the file once; for a long write: a
     // cache that holds the changed pages keeps them from the file, and so
     // other copies of the program able to read it, until the commit.
-    // Meanwhile SQLite keeps its whole heap near that size, so that memory
-    // taken by a very large row pushes pages out of the cache rather than
-    // adding to them.
+    // A row of very long texts is written with the usual small cache (see
+    // the card writes).
     class LargerPageCache {
     public:
         LargerPageCache(CardDatabase& database, int kib);
@@ -185,7 +188,6 @@ public:
         CardDatabase& mDatabase;
         bool mRaised = false;
         int mPrevious = 0;
-        std::int64_t mHeapLimit = 0;
     };
 
     // Bulk work: BEGIN IMMEDIATE ... COMMIT. Begin fails while a transaction
@@ -246,7 +248,10 @@ public:
 
     // Card writes. The forms that take the card to keep let go of its texts
     // once they are bound, so that a very long side is not held twice while
-    // SQLite writes it; the card's texts are empty afterwards.
+    // SQLite writes it; the card's texts are empty afterwards. A card with a
+    // very long text is written with SQLite's usual page cache, whatever
+    // LargerPageCache has raised it to: SQLite holds such a row several times
+    // over while it writes it.
     int InsertFlashCard(const FlashCard& card);
     int InsertFlashCard(FlashCard&& card);
     // 0 also when no row has the card's id.
@@ -262,6 +267,9 @@ public:
     int ReadFlashCardByRowId(FlashCardList& list, std::int64_t rowId);
     int ReadFlashCardById(FlashCardList& list, const CardId& id);
     int ReadFlashCardsByFrontBack(FlashCardList& list, const wxString& front, const wxString& back);
+    // The same, letting go of the texts once they are bound (see the card
+    // writes); they are empty afterwards.
+    int ReadFlashCardsByFrontBack(FlashCardList& list, wxString&& front, wxString&& back);
     int ReadNewCardForward(std::int32_t category, FlashCardList& list);
     int ReadNewCardReverse(std::int32_t category, FlashCardList& list);
     int ReadEarlyReviewCardForward(std::int32_t category, FlashCardList& list);
@@ -345,6 +353,12 @@ private:
     // Finalizes every statement, forgets every handle and closes the
     // connection.
     void CloseConnection();
+
+    // How long an operation waits for another connection's lock before it
+    // fails as busy: another copy of the program may be writing the file.
+    static constexpr int kBusyTimeoutMs = 5000;
+    // SQLite's own page cache limit (KiB, as cache_size holds it).
+    static constexpr int kUsualCacheSize = -2000;
 
     mutable std::recursive_mutex mMutex;
     sqlite3* mpDb = nullptr;

@@ -59,7 +59,9 @@ TEST_P(FileReplacementTest, CompleteFileTakesThePlaceAndKeepsThePermissions) {
             ASSERT_TRUE(replacement.Create());
             EXPECT_EQ(replacement.IsUnnamed(), unnamed);
             ASSERT_TRUE(Write(replacement, "new contents"));
-            if (existed) EXPECT_EQ(test::ReadBytes(target), "old contents") << "not before the commit";
+            if (existed) {
+                EXPECT_EQ(test::ReadBytes(target), "old contents") << "not before the commit";
+            }
             ASSERT_TRUE(replacement.Commit());
         }
         EXPECT_EQ(test::ReadBytes(target), "new contents");
