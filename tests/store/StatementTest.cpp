@@ -469,6 +469,17 @@ TEST_F(StoreTest, LargerPageCacheRaisesTheLimitOnlyWhileItLives) {
     }
 }
 
+// A card with a very long text is written with SQLite's usual cache; the
+// raised limit is back once it is written.
+TEST_F(StoreTest, LongCardIsWrittenWithoutChangingTheRaisedLimit) {
+    const CardDatabase::LargerPageCache cache(db, 8192);
+    ASSERT_EQ(db.InsertFlashCard(MakeCard(wxString(L'z', 2 << 20))), 0);
+    int size = 0;
+    ASSERT_EQ(db.GetPageCacheSize(size), 0);
+    EXPECT_EQ(size, -8192);
+    EXPECT_EQ(QueryInt("SELECT length(Front) FROM Cards"), 2 << 20);
+}
+
 TEST(ClosedStore, PageCacheCallsFailWithoutHarm) {
     CardDatabase db;
     int size = 7;
