@@ -32,4 +32,10 @@ inline std::string FreshPath(const char* name) {
     return path;
 }
 
+// Removes TempDir() with every file in it: the files are large.
+inline void RemoveTempDir() {
+    const std::string dir = TempDir();
+    if (dir.rfind("/tmp/dorvane-bench-", 0) == 0) std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 }  // namespace dorvane::bench

@@ -88,10 +88,4 @@ inline CardDatabase& StoreOf(int cards) {
     return *db;
 }
 
-// Removes TempDir() with every file in it: the files are large.
-inline void RemoveTempDir() {
-    const std::string dir = TempDir();
-    if (dir.rfind("/tmp/dorvane-bench-", 0) == 0) std::system(("rm -rf '" + dir + "'").c_str());
-}
-
 }  // namespace dorvane::bench

@@ -187,7 +187,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const std::string dir = TempDir();
-    if (dir.rfind("/tmp/dorvane-bench-", 0) == 0) std::system(("rm -rf '" + dir + "'").c_str());
+    bench::RemoveTempDir();
     return 0;
 }

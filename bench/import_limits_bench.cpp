@@ -257,7 +257,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const std::string dir = TempDir();
-    if (dir.rfind("/tmp/dorvane-bench-", 0) == 0) std::system(("rm -rf '" + dir + "'").c_str());
+    RemoveTempDir();
     return 0;
 }

@@ -19,8 +19,9 @@ bool IsBlank(wxChar c) {
 
 wxChar LowerAscii(wxChar c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// Up to this many attributes a card's names are compared one by one.
-constexpr size_t kPlainNameSearch = 16;
+// Up to this many attributes a card's names are compared one by one: a card
+// has at most 24 different ones that the import takes.
+constexpr size_t kPlainNameSearch = 64;
 // A value line at least this long is handed over with the line's room
 // instead of being copied out of it.
 constexpr size_t kLongValue = 4096;

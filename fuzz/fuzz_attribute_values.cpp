@@ -11,22 +11,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <wx/debug.h>
 #include <wx/init.h>
 
 #include "exchange/CardAttributes.h"
+#include "fuzz/FuzzSupport.h"
 #include "store/TextHelpers.h"
 
 using namespace dorvane;
+using dorvane::fuzz::Require;
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // The form in which the export writes the attribute of that bit number.
 wxString Formatted(int number, const FlashCard& card, const AttributeTexts& texts) {
@@ -68,18 +62,10 @@ wxString TextOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-// A failed assertion of the toolkit is a fault like any other.
-void AbortOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
-                   const wxString& message) {
-    std::fprintf(stderr, "assertion %s failed in %s at %s:%d: %s\n", condition.utf8_string().c_str(),
-                 function.utf8_string().c_str(), file.utf8_string().c_str(), line, message.utf8_string().c_str());
-    std::abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static wxInitializer init;
-    static const wxAssertHandler_t previous = wxSetAssertHandler(AbortOnAssert);
-    (void)previous;
+    static const bool asserts = (fuzz::AbortOnToolkitAsserts(), true);
+    (void)asserts;
     if (size == 0) return 0;
     const int number = data[0] % kAttributeCount;
     const std::uint32_t bit = 1u << number;

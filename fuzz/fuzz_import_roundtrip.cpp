@@ -15,24 +15,18 @@
 
 #include <unistd.h>
 
-#include <wx/debug.h>
 #include <wx/init.h>
 
 #include "exchange/CardExport.h"
 #include "exchange/CardImport.h"
 #include "exchange/TextConv.h"
+#include "fuzz/FuzzSupport.h"
 #include "store/CardDatabase.h"
 
 using namespace dorvane;
+using dorvane::fuzz::Require;
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 const wxChar kDelimiters[] = {'\t', ',', ';', ' ', '|', 0xFF1A, '#', ':'};
 const int kEncodings[] = {kEncodingUtf8, kEncodingUtf16LE, kEncodingUtf16BE};
@@ -108,18 +102,10 @@ void RoundTrip(CardDatabase& store, bool delimited, wxChar delimiter, int encodi
 
 }  // namespace
 
-// A failed assertion of the toolkit is a fault like any other.
-void AbortOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
-                   const wxString& message) {
-    std::fprintf(stderr, "assertion %s failed in %s at %s:%d: %s\n", condition.utf8_string().c_str(),
-                 function.utf8_string().c_str(), file.utf8_string().c_str(), line, message.utf8_string().c_str());
-    std::abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static wxInitializer init;
-    static const wxAssertHandler_t previous = wxSetAssertHandler(AbortOnAssert);
-    (void)previous;
+    static const bool asserts = (fuzz::AbortOnToolkitAsserts(), true);
+    (void)asserts;
     if (size == 0) return 0;
     const std::uint8_t choice = data[0];
     const bool delimited = choice & 1;

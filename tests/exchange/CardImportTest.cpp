@@ -497,18 +497,6 @@ public:
     }
 };
 
-// Runs the import on its worker, polling like the progress dialog.
-int RunWithQuestions(ImportThread& thread, ScriptedAnswers& answers) {
-    thread.SetQuestions(&answers);
-    if (!thread.Start()) return -1;
-    for (int i = 0; i < 20000 && !thread.IsDone(); ++i) {
-        thread.HandleRequest(nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    thread.WaitForEnd();
-    return thread.GetJob().GetStatus();
-}
-
 struct QuestionCase {
     const char* name;
     std::vector<int> answers;
@@ -529,7 +517,7 @@ TEST_P(ImportQuestion, NewCategoriesAreAskedAboutOnceInTheCheckPass) {
     ImportThread thread(file, &db, true, false, '\t', &categoryNames);
     ScriptedAnswers answers;
     answers.answers = c.answers;
-    EXPECT_EQ(RunWithQuestions(thread, answers), c.expectedStatus);
+    EXPECT_EQ(test::RunImportThread(thread, answers), c.expectedStatus);
     std::vector<wxString> expectedAsked(c.expectedAsked.begin(), c.expectedAsked.end());
     EXPECT_EQ(answers.asked, expectedAsked);
     EXPECT_EQ(CardCount(), c.expectedCards);
@@ -558,7 +546,7 @@ TEST_F(ExchangeTest, EmptyCategoryValueAsksAboutDefault) {
     const wxString file = WriteFile("Front: 1\nBack: x\nCategory:\n");
     ImportThread thread(file, &db, true, false, '\t', nullptr);
     ScriptedAnswers answers;
-    EXPECT_EQ(RunWithQuestions(thread, answers), kImportDone);
+    EXPECT_EQ(test::RunImportThread(thread, answers), kImportDone);
     EXPECT_EQ(answers.asked, std::vector<wxString>{"Default"});
 }
 
@@ -609,7 +597,7 @@ TEST_F(ExchangeTest, CancelBetweenThePassesWritesNothing) {
     // "Cancel" on the question: the import pass never starts.
     ScriptedAnswers answers;
     answers.answers = {wxID_CANCEL};
-    EXPECT_EQ(RunWithQuestions(thread, answers), kImportCancelled);
+    EXPECT_EQ(test::RunImportThread(thread, answers), kImportCancelled);
     EXPECT_EQ(CardCount(), 0);
     // A job cancelled right at the end of the check pass stays cancelled.
     ImportJob late;
@@ -624,7 +612,7 @@ TEST_F(ExchangeTest, ProgressReachesTheEndAndTheThreadReportsIt) {
     test::WriteBytes(path, test::kBomUtf8 + ManyCards(200));
     ImportThread thread(wxString::FromUTF8(path), &db, false, true, '\t', nullptr);
     ScriptedAnswers answers;
-    EXPECT_EQ(RunWithQuestions(thread, answers), kImportDone);
+    EXPECT_EQ(test::RunImportThread(thread, answers), kImportDone);
     EXPECT_EQ(thread.GetPosition(), thread.GetRange());
     EXPECT_EQ(thread.GetMinimum(), 0);
     EXPECT_EQ(thread.GetJob().InsertedCount, 200);

@@ -12,8 +12,12 @@
 
 #include <wx/string.h>
 
+#include <chrono>
+#include <thread>
+
 #include "exchange/CardImport.h"
 #include "exchange/ImportJob.h"
+#include "exchange/ImportThread.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/Utf16.h"
@@ -46,6 +50,19 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the import on its worker, putting its questions to questions and
+// polling as the progress dialog does; the job's final status.
+inline int RunImportThread(ImportThread& thread, ImportQuestions& questions) {
+    thread.SetQuestions(&questions);
+    if (!thread.Start()) return -1;
+    for (int i = 0; i < 60000 && !thread.IsDone(); ++i) {
+        thread.HandleRequest(nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread.WaitForEnd();
+    return thread.GetJob().GetStatus();
 }
 
 class ExchangeTest : public testing::Test {
@@ -96,6 +113,14 @@ protected:
         }
         ADD_FAILURE() << "no card " << front.utf8_string();
         return FlashCard();
+    }
+    // A card stored under the id given as text, in no category.
+    void StoreCard(const wxString& id, const wxString& front, const wxString& back) {
+        FlashCard card;
+        ASSERT_EQ(ParseCardId(card.CardId, id), 0);
+        card.Front = front;
+        card.Back = back;
+        ASSERT_EQ(db.InsertFlashCard(card), 0);
     }
     std::int32_t CategoryId(const wxString& name) {
         CategoryList list;

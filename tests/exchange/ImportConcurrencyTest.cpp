@@ -77,11 +77,7 @@ public:
 
 TEST_P(StaleCheck, ImportPassLooksAgainWhenAnotherCopyHasWritten) {
     const StaleCase& c = GetParam();
-    FlashCard stored;
-    ASSERT_EQ(ParseCardId(stored.CardId, kStoredId), 0);
-    stored.Front = "stored";
-    stored.Back = "s";
-    ASSERT_EQ(db.InsertFlashCard(stored), 0);
+    StoreCard(kStoredId, "stored", "s");
 
     const wxString file = WriteFile(wxString::FromUTF8(c.file));
     ImportJob pass;
@@ -224,11 +220,7 @@ TEST_F(ImportConcurrencyTest, TwoCopiesImportingOneFileStoreItOnce) {
 // still reads the database as it was before the import, without waiting.
 // The import is held halfway by a merge question that the test answers.
 TEST_F(ImportConcurrencyTest, ReaderInAnotherProcessIsNotShutOutDuringALongImport) {
-    FlashCard stored;
-    ASSERT_EQ(ParseCardId(stored.CardId, kStoredId), 0);
-    stored.Front = "stored";
-    stored.Back = "old";
-    ASSERT_EQ(db.InsertFlashCard(stored), 0);
+    StoreCard(kStoredId, "stored", "old");
     // Many more changed pages than the usual page cache holds come before
     // the question.
     constexpr int kCards = 20000;
@@ -293,11 +285,7 @@ private:
 // Failures that a busy database causes say that another copy holds it, next
 // to the message that the import or export gives for the failure.
 TEST_F(ImportConcurrencyTest, BusyDatabaseIsNamedInTheMessages) {
-    FlashCard stored;
-    ASSERT_EQ(ParseCardId(stored.CardId, kStoredId), 0);
-    stored.Front = "stored";
-    stored.Back = "s";
-    ASSERT_EQ(db.InsertFlashCard(stored), 0);
+    StoreCard(kStoredId, "stored", "s");
     ASSERT_EQ(db.ExecuteSql("PRAGMA busy_timeout=0"), 0);  // fail at once instead of after the wait
 
     // The stored categories, read before the first card.
@@ -320,14 +308,7 @@ TEST_F(ImportConcurrencyTest, BusyDatabaseIsNamedInTheMessages) {
         SCOPED_TRACE(c.name);
         ImportThread thread(WriteFile(c.file), &db, true, false, '\t', nullptr);
         LockOnQuestion questions(other);
-        thread.SetQuestions(&questions);
-        ASSERT_TRUE(thread.Start());
-        for (int i = 0; i < 20000 && !thread.IsDone(); ++i) {
-            thread.HandleRequest(nullptr);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        thread.WaitForEnd();
-        EXPECT_EQ(thread.GetJob().GetStatus(), kImportFailed);
+        EXPECT_EQ(test::RunImportThread(thread, questions), kImportFailed);
         EXPECT_EQ(thread.GetJob().Message, "Unknown error.\n" + kInUse);
         EXPECT_EQ(thread.GetJob().LineNumber, c.line);
         ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,18 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Runs the import on its worker, answering its questions with answers.
-int RunWith(ImportThread& thread, ImportQuestions& answers) {
-    thread.SetQuestions(&answers);
-    if (!thread.Start()) return -1;
-    for (int i = 0; i < 60000 && !thread.IsDone(); ++i) {
-        thread.HandleRequest(nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    thread.WaitForEnd();
-    return thread.GetJob().GetStatus();
-}
-
 // Changes the file when the import asks its question: the new-category
 // question in the check pass, the merge question in the import pass.
 class ChangeOnQuestion : public ImportQuestions {
@@ -114,7 +100,7 @@ TEST_F(ExchangeTest, FileChangedDuringTheCheckPassIsRefused) {
     const wxString file = WriteFile("Front: a\nBack: b\nCategory: New\n\nFront: c\nBack: d\n");
     ImportThread thread(file, &db, true, false, '\t', nullptr);
     ChangeOnQuestion answers([&] { Append(file.utf8_string(), "\nFront: e\nBack: f\n"); });
-    EXPECT_EQ(RunWith(thread, answers), kImportFailed);
+    EXPECT_EQ(test::RunImportThread(thread, answers), kImportFailed);
     EXPECT_EQ(thread.GetJob().Message, kChanged);
     EXPECT_GT(thread.GetJob().LineNumber, 0);
     EXPECT_EQ(CardCount(), 0);
@@ -126,11 +112,7 @@ class FileChangedDuringTheImportPass : public ExchangeTest {
 protected:
     void SetUp() override {
         ExchangeTest::SetUp();
-        FlashCard stored;
-        ASSERT_EQ(ParseCardId(stored.CardId, kStoredId), 0);
-        stored.Front = "stored";
-        stored.Back = "old";
-        ASSERT_EQ(db.InsertFlashCard(stored), 0);
+        StoreCard(kStoredId, "stored", "old");
     }
 
     // The file with the stored card first, then count new cards.
@@ -145,7 +127,7 @@ protected:
         ImportThread thread(wxString::FromUTF8(path), &db, true, false, '\t', nullptr);
         thread.GetJob().MergePolicy = kMergeAsk;
         ChangeOnQuestion answers(std::move(change));
-        const int status = RunWith(thread, answers);
+        const int status = test::RunImportThread(thread, answers);
         message = thread.GetJob().Message;
         line = thread.GetJob().LineNumber;
         written = thread.GetJob().InsertedCount + thread.GetJob().MergedCount;
