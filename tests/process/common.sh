@@ -1,9 +1,11 @@
 # Shared set-up of the tests that run the built program: a home, XDG
 # folders and an Xvfb display of the test's own, cleaned up at exit.
-# Source it with the program's path as $1.
+# Source it with the program's path as $1 and the close-request helper's as
+# $2.
 set -euo pipefail
 
 DORVANE="$1"
+CLOSE_REQUEST="${2:-}"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-process-XXXXXX")
 EVENTS="$WORK/events"
 background=()

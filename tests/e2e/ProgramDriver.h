@@ -1,0 +1,149 @@
+#pragma once
+// Drives the whole program as a user meets it: an account of its own (home,
+// settings and data folders), the main window built as the program's
+// start-up builds it, menu commands chosen as a click chooses them, keys
+// through the display, the modal dialogs of a command answered or worked
+// through for real, and the built program run as a second process.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/string.h>
+
+#include "store/CardDatabase.h"
+#include "support/DialogDriver.h"
+#include "support/GuiTest.h"
+
+class wxFrame;
+
+namespace dorvane {
+class DorvaneFrame;
+}
+
+namespace dorvane::test {
+
+// A user's home with the settings and data folders below it.
+struct Account {
+    std::string home;
+
+    std::string ConfigFile() const;    // the settings file
+    std::string DataDir() const;       // the database's default folder
+    std::string DatabaseFile() const;  // the database in that folder
+    // A file name in a folder of the account's own, for files to import and
+    // export.
+    std::string File(const std::string& name) const;
+};
+
+// A new, empty account; HOME and the XDG folders point at it from now on.
+Account FreshAccount();
+// The account the program started in (the test process's own home), used
+// from now on.
+Account StartUpAccount();
+// Points HOME and the XDG folders at the account (the runtime folder, where
+// the running instance listens, stays).
+void UseAccount(const Account& account);
+
+// The main window as the application makes it at start-up, shown.
+DorvaneFrame* StartMainWindow();
+// Card > Exit, then waits until the window is gone; the pointer is cleared.
+void ExitMainWindow(DorvaneFrame*& frame);
+// The same through the window's close box (a close request, as the window
+// manager sends it).
+void CloseMainWindow(DorvaneFrame*& frame);
+
+// The menu is brought up to date as the toolkit does when it opens.
+bool IsMenuEnabled(wxFrame* frame, int id);
+bool IsMenuChecked(wxFrame* frame, int id);
+// Chooses a menu item as a click does: only an enabled item can be chosen,
+// a check item flips and a radio item is checked before the command goes
+// out.
+void ChooseMenu(wxFrame* frame, int id);
+// A key (with modifiers) through the display, with the pointer resting on
+// the window so that its frame has the keyboard.
+void PressKeyOn(wxWindow* window, int key, int modifiers = wxMOD_NONE);
+
+// A value of the account's settings file as it is on disk; empty when the
+// key is not there.
+wxString StoredSetting(const Account& account, const wxString& key);
+bool HasStoredSetting(const Account& account, const wxString& key);
+
+// A connection of its own to a database file, for checking what is on disk.
+std::unique_ptr<CardDatabase> OpenDatabaseFile(const std::string& path);
+// Every card, ordered by front.
+FlashCardList AllCards(CardDatabase& database);
+std::vector<wxString> CategoryNames(CardDatabase& database);
+// The card with this front; a failure when there is none.
+FlashCard CardWithFront(CardDatabase& database, const wxString& front);
+std::int32_t CategoryIdOf(CardDatabase& database, const wxString& name);
+
+// Runs the built program with these arguments in the current account, its
+// message boxes answered with OK and noted in events (the program's own
+// test hook); this process's windows keep handling events meanwhile. The
+// exit status; -1 when it did not end within a minute (it is then killed).
+int RunProgram(const std::vector<std::string>& args, const std::string& events);
+
+// The dialogs one command opens, in order. Each step names the class it
+// expects and either answers the dialog without showing it, or lets it run
+// for real with act() working it from inside its modal loop (act must end
+// it; one that stays open fails the test and is ended). A dialog that comes
+// out of turn fails the test and is ended with Cancel, so that nothing
+// waits for a user; steps left over fail the test when the script ends.
+class ModalScript : public wxModalDialogHook {
+public:
+    ModalScript();
+    ~ModalScript() override;
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    template <class Dialog>
+    ModalScript& Answer(const wxString& what, std::function<int(Dialog&)> answer) {
+        mSteps.push_back({what, [answer](wxDialog* dialog, bool& matched) {
+                              auto* typed = dynamic_cast<Dialog*>(dialog);
+                              matched = typed != nullptr;
+                              return typed ? answer(*typed) : wxID_CANCEL;
+                          }});
+        return *this;
+    }
+
+    template <class Dialog>
+    ModalScript& Run(const wxString& what, std::function<void(Dialog&)> act = {}) {
+        mSteps.push_back({what, [act](wxDialog* dialog, bool& matched) {
+                              auto* typed = dynamic_cast<Dialog*>(dialog);
+                              matched = typed != nullptr;
+                              if (!typed) return wxID_CANCEL;
+                              if (act) WorkInside(typed, [act, typed] { act(*typed); });
+                              return static_cast<int>(wxID_NONE);
+                          }});
+        return *this;
+    }
+
+    // A message box with exactly this caption and text, answered.
+    ModalScript& Message(int answer, const wxString& caption, const wxString& text);
+    // A message box whose caption and text are kept for the test.
+    ModalScript& Message(int answer, wxString* caption, wxString* text);
+
+    // The steps not reached yet.
+    std::size_t StepsLeft() const { return mSteps.size() - mNext; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    struct Step {
+        wxString what;
+        std::function<int(wxDialog*, bool&)> invoke;
+    };
+    // Runs act once the dialog's own modal loop is going.
+    static void WorkInside(wxDialog* dialog, std::function<void()> act);
+
+    std::vector<Step> mSteps;
+    std::size_t mNext = 0;
+};
+
+}  // namespace dorvane::test

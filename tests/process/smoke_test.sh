@@ -1,0 +1,39 @@
+# The program as a user starts it: `./setup.sh run` (the build is there, so
+# it only starts the program), its window found on the screen and asked to
+# close as a window manager's close box asks; it ends with 0 and leaves its
+# database and the window's place behind.
+. "$(dirname "$0")/common.sh"
+
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(cd "$(dirname "$DORVANE")" && pwd)
+# No test hook: nothing answers a box for the user here.
+unset DORVANE_TEST_EVENTS
+
+DORVANE_BUILD_DIR="$build_dir" "$source_dir/setup.sh" run >"$WORK/run.out" 2>&1 &
+program=$!
+background+=("$program")
+
+window=""
+for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Dorvane$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$program" 2>/dev/null || fail "setup.sh run ended before a window showed: $(cat "$WORK/run.out")"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Dorvane: $(cat "$WORK/run.out")"
+[ -e "$DATABASE" ] || fail "the window has no database at $DATABASE"
+
+"$CLOSE_REQUEST" "$window" || fail "the close request could not be sent"
+for _ in $(seq 300); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "the program did not end after the close request"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with $status: $(cat "$WORK/run.out")"
+[ -e "$DATABASE" ] || fail "no database after the program ended"
+[ "$(sqlite3 "$DATABASE" "SELECT count(*) FROM sqlite_master WHERE name IN ('Cards', 'Categories')")" -eq 2 ] \
+    || fail "the database lacks its tables"
+grep -q '^DorvaneFramePosition=' "$XDG_CONFIG_HOME/Dorvane/Dorvane.conf" || fail "the window's place was not stored"
+echo "smoke: 1 passed, 0 failed"
