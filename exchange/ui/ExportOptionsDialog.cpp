@@ -196,19 +196,11 @@ void ExportOptionsDialog::OnOK(wxCommandEvent&) {
             return;
         }
     }
-    Finish(wxID_OK);
+    FinishDialog(*this, wxID_OK);
 }
 
 void ExportOptionsDialog::OnCancel(wxCommandEvent&) {
-    Finish(wxID_CANCEL);
-}
-
-void ExportOptionsDialog::Finish(int result) {
-    if (IsModal()) {
-        EndModal(result);
-    } else {
-        SetReturnCode(result);
-    }
+    FinishDialog(*this, wxID_CANCEL);
 }
 
 }  // namespace dorvane

@@ -71,7 +71,6 @@ public:
 
 private:
     void CreateControls();
-    void Finish(int result);
 
     CardDatabase* mDatabase = nullptr;
     wxFlexGridSizer* mGridSizer = nullptr;

@@ -227,19 +227,11 @@ void ImportDialog::OnOK(wxCommandEvent&) {
         return;
     }
     RunImport(this, mFileName, mDatabase, true, delimited, GetDelimiter(), &mCategoryNames);
-    Finish(wxID_OK);
+    FinishDialog(*this, wxID_OK);
 }
 
 void ImportDialog::OnCancel(wxCommandEvent&) {
-    Finish(wxID_CANCEL);
-}
-
-void ImportDialog::Finish(int result) {
-    if (IsModal()) {
-        EndModal(result);
-    } else {
-        SetReturnCode(result);
-    }
+    FinishDialog(*this, wxID_CANCEL);
 }
 
 }  // namespace dorvane

@@ -76,7 +76,6 @@ private:
     void ShowError(const wxString& error);
     // Shows the list or the error text; lays out when that changed.
     void ShowPreviewPart(bool error, const wxString& label);
-    void Finish(int result);
 
     wxBoxSizer* mTopSizer = nullptr;
     wxFlexGridSizer* mOptionGrid = nullptr;

@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "store/ui/WindowGeometry.h"
+
 namespace dorvane {
 
 wxIMPLEMENT_DYNAMIC_CLASS(ImportNewCategoryMessageBox, wxDialog);
@@ -59,30 +61,22 @@ wxString ImportNewCategoryMessageBox::GetText() const {
     return mText ? mText->GetLabelText() : wxString();
 }
 
-void ImportNewCategoryMessageBox::Finish(int result) {
-    if (IsModal()) {
-        EndModal(result);
-    } else {
-        SetReturnCode(result);
-    }
-}
-
 void ImportNewCategoryMessageBox::OnYes(wxCommandEvent&) {
-    Finish(wxID_YES);
+    FinishDialog(*this, wxID_YES);
 }
 
 void ImportNewCategoryMessageBox::OnYesToAll(wxCommandEvent&) {
     mYesToAll = true;
-    Finish(wxID_YES);
+    FinishDialog(*this, wxID_YES);
 }
 
 void ImportNewCategoryMessageBox::OnCancel(wxCommandEvent&) {
-    Finish(wxID_CANCEL);
+    FinishDialog(*this, wxID_CANCEL);
 }
 
 void ImportNewCategoryMessageBox::OnClose(wxCloseEvent&) {
     // The close box answers like "&Cancel".
-    Finish(wxID_CANCEL);
+    FinishDialog(*this, wxID_CANCEL);
 }
 
 }  // namespace dorvane

@@ -35,7 +35,6 @@ public:
 
 private:
     void CreateControls();
-    void Finish(int result);
 
     wxStaticText* mText = nullptr;
     bool mYesToAll = false;

@@ -181,7 +181,7 @@ void MergeDialog::SetCards(const FlashCard& database, const FlashCard& imported)
 void MergeDialog::Keep(const FlashCard& card, int alwaysMode) {
     mMergedCard = card;
     mAlwaysMode = alwaysMode;
-    Finish(wxOK);
+    FinishDialog(*this, wxOK);
 }
 
 void MergeDialog::OnKeepDatabase(wxCommandEvent&) {
@@ -227,7 +227,7 @@ bool MergeDialog::ConfirmStopImport() {
     if (wxMessageBox(_("Do you want to stop importing cards now?"), _("Stop Import?"), wxOK | wxCANCEL) != wxOK) {
         return false;
     }
-    Finish(wxCANCEL);
+    FinishDialog(*this, wxCANCEL);
     return true;
 }
 
@@ -237,14 +237,6 @@ void MergeDialog::OnStopImport(wxCommandEvent&) {
 
 void MergeDialog::OnClose(wxCloseEvent& event) {
     if (!ConfirmStopImport() && event.CanVeto()) event.Veto();
-}
-
-void MergeDialog::Finish(int result) {
-    if (IsModal()) {
-        EndModal(result);
-    } else {
-        SetReturnCode(result);
-    }
 }
 
 }  // namespace dorvane

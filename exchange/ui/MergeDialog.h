@@ -89,7 +89,6 @@ private:
     // Asks whether to stop; true (and the dialog ended) when the user agreed.
     bool ConfirmStopImport();
     void Keep(const FlashCard& card, int alwaysMode);
-    void Finish(int result);
 
     int mAlwaysMode = kAlwaysNone;
     FlashCard mDatabaseCard;

@@ -71,7 +71,7 @@ void ProgressDialog::OnTimer(wxTimerEvent&) {
     if (mTask->IsDone()) {
         mTimer.Stop();
         mTask->WaitForEnd();
-        Finish(wxID_OK);
+        FinishDialog(*this, wxID_OK);
     }
 }
 
@@ -81,15 +81,7 @@ void ProgressDialog::CancelTask() {
         mTask->Cancel();
         mTask->WaitForEnd();
     }
-    Finish(wxID_CANCEL);
-}
-
-void ProgressDialog::Finish(int result) {
-    if (IsModal()) {
-        EndModal(result);
-    } else {
-        SetReturnCode(result);
-    }
+    FinishDialog(*this, wxID_CANCEL);
 }
 
 void ProgressDialog::OnCancel(wxCommandEvent&) {

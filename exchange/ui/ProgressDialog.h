@@ -46,7 +46,6 @@ public:
 private:
     void CreateControls();
     void CancelTask();
-    void Finish(int result);
 
     wxGauge* mGauge = nullptr;
     wxTimer mTimer;

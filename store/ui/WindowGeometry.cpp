@@ -105,6 +105,15 @@ bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxStri
     return true;
 }
 
+void FinishDialog(wxDialog& dialog, int result) {
+    if (dialog.IsModal()) {
+        dialog.EndModal(result);
+    } else {
+        dialog.SetReturnCode(result);
+        dialog.Hide();
+    }
+}
+
 void KeepFittedSize(wxTopLevelWindow* window, const wxSize& requested) {
     if (!window) return;
     const wxSize fitted = window->GetSize();

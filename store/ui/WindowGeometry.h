@@ -49,6 +49,10 @@ wxFont GetDefaultUiFont();
 bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style, long extraStyle = 0);
 
+// Ends a dialog with result: a modal one leaves its modal loop; one that is
+// shown without a loop of its own records the result and hides.
+void FinishDialog(wxDialog& dialog, int result);
+
 // For a dialog that has just been fitted to its sizer and then hidden some
 // of its controls: keeps the fitted size as its smallest (the toolkit
 // would otherwise shrink it to the shown controls once it is shown) and

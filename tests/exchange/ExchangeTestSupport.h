@@ -42,6 +42,20 @@ inline const std::string kBomUtf8 = "\xEF\xBB\xBF";
 inline const std::string kBomUtf16LE = "\xFF\xFE";
 inline const std::string kBomUtf16BE = "\xFE\xFF";
 
+// A card with a fresh id and the fields that the merge question shows.
+inline FlashCard MakeCard(const char* front, const char* back, const char* author, int order, bool forwardX,
+                          bool reverseX) {
+    FlashCard card;
+    GenerateCardId(card.CardId);
+    card.Front = front;
+    card.Back = back;
+    card.Author = author;
+    card.IntroductionOrder = order;
+    card.ForwardX = forwardX;
+    card.ReverseX = reverseX;
+    return card;
+}
+
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;

@@ -1,42 +1,32 @@
 #include <gtest/gtest.h>
 
 #include "exchange/MergedCard.h"
+#include "tests/exchange/ExchangeTestSupport.h"
 #include "store/Clock.h"
 
 namespace dorvane {
 namespace {
 
-FlashCard Card(const char* front, const char* back, const char* author, int order, bool fx, bool rx) {
-    FlashCard card;
-    card.Front = front;
-    card.Back = back;
-    card.Author = author;
-    card.IntroductionOrder = order;
-    card.ForwardX = fx;
-    card.ReverseX = rx;
-    return card;
-}
-
 TEST(MergedCard, EachDifferingFieldIsMarkedCaseIncluded) {
-    const FlashCard base = Card("f", "b", "Ann", 3, false, false);
+    const FlashCard base = test::MakeCard("f", "b", "Ann", 3, false, false);
     const struct {
         FlashCard other;
         std::uint32_t expected;
     } cases[] = {
         {base, 0},
-        {Card("F", "b", "Ann", 3, false, false), kMergeFront},
-        {Card("f", "b ", "Ann", 3, false, false), kMergeBack},
-        {Card("f", "b", "ann", 3, false, false), kMergeAuthor},
-        {Card("f", "b", "Ann", 4, false, false), kMergeIntroductionOrder},
-        {Card("f", "b", "Ann", 3, true, false), kMergeForwardX},
-        {Card("f", "b", "Ann", 3, false, true), kMergeReverseX},
-        {Card("g", "c", "Bo", 3, true, true), kMergeFront | kMergeBack | kMergeAuthor | kMergeForwardX | kMergeReverseX},
+        {test::MakeCard("F", "b", "Ann", 3, false, false), kMergeFront},
+        {test::MakeCard("f", "b ", "Ann", 3, false, false), kMergeBack},
+        {test::MakeCard("f", "b", "ann", 3, false, false), kMergeAuthor},
+        {test::MakeCard("f", "b", "Ann", 4, false, false), kMergeIntroductionOrder},
+        {test::MakeCard("f", "b", "Ann", 3, true, false), kMergeForwardX},
+        {test::MakeCard("f", "b", "Ann", 3, false, true), kMergeReverseX},
+        {test::MakeCard("g", "c", "Bo", 3, true, true), kMergeFront | kMergeBack | kMergeAuthor | kMergeForwardX | kMergeReverseX},
     };
     for (const auto& c : cases) EXPECT_EQ(MergeDifferences(base, c.other), c.expected) << c.other.Front;
 }
 
 TEST(MergedCard, MergedColumnIsTrimmedAndKeepsTheImportedCardsOtherFields) {
-    FlashCard imported = Card("f", "b", "Ann", 3, false, false);
+    FlashCard imported = test::MakeCard("f", "b", "Ann", 3, false, false);
     GenerateCardId(imported.CardId);
     imported.CategoryId = 7;
     imported.Chapter = "ch";
@@ -63,7 +53,7 @@ TEST(MergedCard, MergedColumnIsTrimmedAndKeepsTheImportedCardsOtherFields) {
 }
 
 TEST(MergedCard, RefusedFieldsNameTheFieldAndLeaveTheCardAlone) {
-    const FlashCard imported = Card("f", "b", "", 0, false, false);
+    const FlashCard imported = test::MakeCard("f", "b", "", 0, false, false);
     const struct {
         MergedFields fields;
         std::uint32_t refused;
@@ -80,7 +70,7 @@ TEST(MergedCard, RefusedFieldsNameTheFieldAndLeaveTheCardAlone) {
         {{"f", "b", "", "-2147483648"}, 0, "", INT32_MIN},
     };
     for (const auto& c : cases) {
-        FlashCard merged = Card("untouched", "x", "", 99, false, false);
+        FlashCard merged = test::MakeCard("untouched", "x", "", 99, false, false);
         wxString message;
         EXPECT_EQ(BuildMergedCard(imported, c.fields, merged, message), c.refused) << c.fields.introductionOrder;
         EXPECT_EQ(message, c.message);

@@ -42,12 +42,17 @@ private:
     int mElapsed;
 };
 
+// Answers the new-category question by pressing one of its buttons; keeps
+// the box's parent and text when asked to.
 class AnswerCategory : public wxExpectModalBase<ImportNewCategoryMessageBox> {
 public:
-    explicit AnswerCategory(int button) : mButton(button) {}
+    explicit AnswerCategory(int button, wxWindow** parent = nullptr, wxString* text = nullptr)
+        : mButton(button), mParent(parent), mText(text) {}
 
 protected:
     int OnInvoked(ImportNewCategoryMessageBox* box) const override {
+        if (mParent) *mParent = box->GetParent();
+        if (mText) *mText = box->GetText();
         wxCommandEvent click(wxEVT_BUTTON, mButton);
         box->GetEventHandler()->ProcessEvent(click);
         return box->GetReturnCode();
@@ -55,6 +60,25 @@ protected:
 
 private:
     int mButton;
+    wxWindow** mParent;
+    wxString* mText;
 };
+
+// A control of a dialog by its id, of the class the test expects.
+template <class T>
+T* ControlOf(wxWindow* dialog, int id) {
+    T* control = wxDynamicCast(dialog->FindWindow(id), T);
+    EXPECT_NE(control, nullptr) << id;
+    return control;
+}
+
+// Whether a dialog's delimiter row is shown; its label, choice and "?"
+// button must be shown or hidden together.
+inline bool DelimiterRowShown(wxWindow* dialog, int labelId, int choiceId, int helpId) {
+    const bool shown = ControlOf<wxWindow>(dialog, choiceId)->IsShown();
+    EXPECT_EQ(ControlOf<wxWindow>(dialog, labelId)->IsShown(), shown);
+    EXPECT_EQ(ControlOf<wxWindow>(dialog, helpId)->IsShown(), shown);
+    return shown;
+}
 
 }  // namespace dorvane::test

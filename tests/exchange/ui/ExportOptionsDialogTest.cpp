@@ -53,9 +53,7 @@ protected:
 
     template <class T>
     T* Control(int id) {
-        T* control = wxDynamicCast(dialog->FindWindow(id), T);
-        EXPECT_NE(control, nullptr) << id;
-        return control;
+        return test::ControlOf<T>(dialog, id);
     }
     wxChoice* Encoding() { return Control<wxChoice>(ExportOptionsDialog::kEncodingChoiceId); }
     wxChoice* Format() { return Control<wxChoice>(ExportOptionsDialog::kFormatChoiceId); }
@@ -71,10 +69,8 @@ protected:
         return text;
     }
     bool DelimiterRowShown() {
-        const bool shown = Delimiter()->IsShown();
-        EXPECT_EQ(Control<wxStaticText>(ExportOptionsDialog::kDelimiterLabelId)->IsShown(), shown);
-        EXPECT_EQ(Control<wxButton>(ExportOptionsDialog::kDelimiterHelpId)->IsShown(), shown);
-        return shown;
+        return test::DelimiterRowShown(dialog, ExportOptionsDialog::kDelimiterLabelId, ExportOptionsDialog::kDelimiterChoiceId,
+                                       ExportOptionsDialog::kDelimiterHelpId);
     }
 
     wxFrame* frame = nullptr;

@@ -68,9 +68,7 @@ protected:
 
     template <class T>
     T* Control(int id) {
-        T* control = wxDynamicCast(dialog->FindWindow(id), T);
-        EXPECT_NE(control, nullptr) << id;
-        return control;
+        return test::ControlOf<T>(dialog, id);
     }
     wxChoice* Format() { return Control<wxChoice>(ImportDialog::kFormatChoiceId); }
     wxChoice* Delimiter() { return Control<wxChoice>(ImportDialog::kDelimiterChoiceId); }
@@ -93,10 +91,8 @@ protected:
         return List()->IsShown();
     }
     bool DelimiterRowShown() {
-        const bool shown = Delimiter()->IsShown();
-        EXPECT_EQ(Control<wxStaticText>(ImportDialog::kDelimiterLabelId)->IsShown(), shown);
-        EXPECT_EQ(Control<wxButton>(ImportDialog::kDelimiterHelpId)->IsShown(), shown);
-        return shown;
+        return test::DelimiterRowShown(dialog, ImportDialog::kDelimiterLabelId, ImportDialog::kDelimiterChoiceId,
+                                       ImportDialog::kDelimiterHelpId);
     }
     std::vector<wxString> Fronts() {
         std::vector<wxString> fronts;

@@ -47,18 +47,6 @@ bool IsMarked(wxWindow* control) {
     return control->GetBackgroundColour() == *wxRED && control->GetForegroundColour() == *wxBLACK;
 }
 
-FlashCard Card(const char* front, const char* back, const char* author, int order, bool fx, bool rx) {
-    FlashCard card;
-    GenerateCardId(card.CardId);
-    card.Front = front;
-    card.Back = back;
-    card.Author = author;
-    card.IntroductionOrder = order;
-    card.ForwardX = fx;
-    card.ReverseX = rx;
-    return card;
-}
-
 class MergeDialogUi : public testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +77,7 @@ TEST_F(MergeDialogUi, ShowsBothVersionsAndMarksOnlyWhatDiffers) {
     EXPECT_EQ(Button(dialog, kAlwaysRow, kMerged)->GetLabel(), "Stop Import");
     for (int column : {kDatabase, kImported, kMerged}) EXPECT_FALSE(Check(dialog, kForwardX, column)->GetValue());
 
-    const FlashCard stored = Card("front", "back", "Ann", 4, false, true);
+    const FlashCard stored = test::MakeCard("front", "back", "Ann", 4, false, true);
     FlashCard imported = stored;
     imported.Author = "ann";
     Load(stored, imported);
@@ -105,7 +93,7 @@ TEST_F(MergeDialogUi, ShowsBothVersionsAndMarksOnlyWhatDiffers) {
     }
 
     // A second pair of cards: the marks follow the new differences.
-    imported = Card("Front", "back", "Ann", 5, true, true);
+    imported = test::MakeCard("Front", "back", "Ann", 5, true, true);
     Load(stored, imported);
     for (int row : {kFront, kBack, kAuthor, kOrder, kForwardX, kReverseX}) {
         EXPECT_EQ(IsMarked(Cell(dialog, row, kMerged)), row == kFront || row == kOrder || row == kForwardX) << row;
@@ -116,8 +104,8 @@ TEST_F(MergeDialogUi, ShowsBothVersionsAndMarksOnlyWhatDiffers) {
 }
 
 TEST_F(MergeDialogUi, KeepButtonsChooseAVersionAndTheAlwaysMode) {
-    const FlashCard stored = Card("front", "old back", "", 0, false, false);
-    const FlashCard imported = Card("front", "new back", "", 0, false, false);
+    const FlashCard stored = test::MakeCard("front", "old back", "", 0, false, false);
+    const FlashCard imported = test::MakeCard("front", "new back", "", 0, false, false);
     const struct {
         int row, column;
         const char* back;
@@ -140,9 +128,9 @@ TEST_F(MergeDialogUi, KeepButtonsChooseAVersionAndTheAlwaysMode) {
 }
 
 TEST_F(MergeDialogUi, KeepMergedChecksTheEditedColumn) {
-    FlashCard imported = Card("front", "back", "", 3, false, false);
+    FlashCard imported = test::MakeCard("front", "back", "", 3, false, false);
     imported.Notes = "notes";
-    Load(Card("front", "other", "", 3, false, false), imported);
+    Load(test::MakeCard("front", "other", "", 3, false, false), imported);
     wxTextCtrl* front = Text(dialog, kFront, kMerged);
     wxTextCtrl* order = Text(dialog, kOrder, kMerged);
     wxButton* keepMerged = Button(dialog, kKeepRow, kMerged);
@@ -183,7 +171,7 @@ TEST_F(MergeDialogUi, KeepMergedChecksTheEditedColumn) {
 }
 
 TEST_F(MergeDialogUi, StoppingIsConfirmedFirst) {
-    Load(Card("a", "b", "", 0, false, false), Card("a", "c", "", 0, false, false));
+    Load(test::MakeCard("a", "b", "", 0, false, false), test::MakeCard("a", "c", "", 0, false, false));
     wxString caption, text;
     // The close box asks; Cancel keeps the dialog open.
     wxTEST_DIALOG(dialog->Close(), test::NoteMessageBox(&caption, &text, wxID_CANCEL));
@@ -241,7 +229,7 @@ TEST_P(MergeHandshake, EachAnswerReachesTheWorker) {
     const HandshakeCase& c = GetParam();
     std::vector<FlashCard> stored;
     for (const char* back : {"1", "2", "3"}) {
-        stored.push_back(Card(back, back, "", 0, false, false));
+        stored.push_back(test::MakeCard(back, back, "", 0, false, false));
         ASSERT_EQ(db.InsertFlashCard(stored.back()), 0);
     }
     wxString file = "Front: new\nBack: card\n";

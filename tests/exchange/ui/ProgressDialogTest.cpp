@@ -17,6 +17,7 @@
 #include "exchange/ui/ProgressDialog.h"
 #include "store/ui/WindowGeometry.h"
 #include "support/GuiTest.h"
+#include "tests/exchange/ui/ExchangeUiSupport.h"
 
 namespace dorvane {
 namespace {
@@ -210,27 +211,6 @@ public:
     std::atomic<bool> mDone{false};
 };
 
-// Answers the new-category box by pressing one of its buttons.
-class PressInCategoryBox : public wxExpectModalBase<ImportNewCategoryMessageBox> {
-public:
-    PressInCategoryBox(int buttonId, wxWindow** parent, wxString* text)
-        : mButton(buttonId), mParent(parent), mText(text) {}
-
-protected:
-    int OnInvoked(ImportNewCategoryMessageBox* box) const override {
-        *mParent = box->GetParent();
-        *mText = box->GetText();
-        wxCommandEvent click(wxEVT_BUTTON, mButton);
-        box->GetEventHandler()->ProcessEvent(click);
-        return box->GetReturnCode();
-    }
-
-private:
-    int mButton;
-    wxWindow** mParent;
-    wxString* mText;
-};
-
 struct QuestionCase {
     const char* name;
     int button;
@@ -248,7 +228,7 @@ TEST_P(ProgressDialogQuestion, BoxIsShownOverTheDialogAndItsAnswerReachesTheWork
     ProgressDialog* dialog = MakeDialog(&task);
     wxWindow* parent = nullptr;
     wxString text;
-    PressInCategoryBox press(c.button, &parent, &text);
+    test::AnswerCategory press(c.button, &parent, &text);
     std::unique_ptr<dorvane::test::FailingModalHook> hook;
     // The hook goes in once the progress dialog itself is showing, so that
     // only the question is answered by it.
