@@ -2,18 +2,33 @@
 
 #include <algorithm>
 
+#include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/colordlg.h>
 #include <wx/dir.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/fontdlg.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include "exchange/ui/ExportOptionsDialog.h"
+#include "exchange/ui/ImportDialog.h"
+#include "exchange/ui/RunExport.h"
+#include "shell/MainCommands.h"
+#include "shell/ui/AboutDialog.h"
 #include "shell/ui/CardList.h"
+#include "shell/ui/EulaDialog.h"
+#include "shell/ui/FindCardDialog.h"
+#include "shell/ui/HyperlinkCtrl.h"
+#include "shell/ui/LearningProgress.h"
+#include "shell/ui/ManageCategoriesDialog.h"
 #include "shell/ui/OpenDatabase.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
@@ -21,6 +36,10 @@
 #include "store/WindowPlacement.h"
 #include "store/ui/ColourText.h"
 #include "store/ui/WindowGeometry.h"
+#include "study/CardEditorFields.h"
+#include "study/IntroductionOptions.h"
+#include "study/ui/EditCardDialog.h"
+#include "study/ui/IntroductionOptionsDialog.h"
 #include "study/ui/StudyPanel.h"
 
 namespace dorvane {
@@ -29,13 +48,69 @@ wxIMPLEMENT_DYNAMIC_CLASS(DorvaneFrame, wxFrame);
 
 wxBEGIN_EVENT_TABLE(DorvaneFrame, wxFrame)
     EVT_CLOSE(DorvaneFrame::OnClose)
+    EVT_MENU(DorvaneFrame::kIdNewCard, DorvaneFrame::OnNewCard)
+    EVT_MENU(DorvaneFrame::kIdEditCard, DorvaneFrame::OnEditCard)
+    EVT_UPDATE_UI(DorvaneFrame::kIdEditCard, DorvaneFrame::OnUpdateEditCard)
+    EVT_MENU(DorvaneFrame::kIdDeleteCard, DorvaneFrame::OnDeleteCard)
+    EVT_UPDATE_UI(DorvaneFrame::kIdDeleteCard, DorvaneFrame::OnUpdateDeleteCard)
+    EVT_MENU(DorvaneFrame::kIdExit, DorvaneFrame::OnExitCommand)
+    EVT_MENU(DorvaneFrame::kIdHistory, DorvaneFrame::OnHistory)
+    EVT_UPDATE_UI(DorvaneFrame::kIdHistory, DorvaneFrame::OnUpdateHistory)
+    EVT_MENU(DorvaneFrame::kIdFindCard, DorvaneFrame::OnFindCard)
+    EVT_MENU(DorvaneFrame::kIdLearningProgress, DorvaneFrame::OnLearningProgress)
+    EVT_MENU(DorvaneFrame::kIdImport, DorvaneFrame::OnImport)
+    EVT_MENU(DorvaneFrame::kIdExport, DorvaneFrame::OnExport)
+    EVT_UPDATE_UI(DorvaneFrame::kIdExport, DorvaneFrame::OnUpdateExport)
+    EVT_MENU(DorvaneFrame::kIdFont, DorvaneFrame::OnFont)
+    EVT_MENU(DorvaneFrame::kIdFrontColor, DorvaneFrame::OnFrontColor)
+    EVT_MENU(DorvaneFrame::kIdBackColor, DorvaneFrame::OnBackColor)
+    EVT_MENU(DorvaneFrame::kIdIntroduction, DorvaneFrame::OnIntroductionOptions)
+    EVT_MENU(DorvaneFrame::kIdReverseStudy, DorvaneFrame::OnReverseStudy)
+    EVT_UPDATE_UI(DorvaneFrame::kIdReverseStudy, DorvaneFrame::OnUpdateReverseStudy)
+    EVT_MENU(DorvaneFrame::kIdAdvancedCardProperties, DorvaneFrame::OnAdvancedCardProperties)
+    EVT_UPDATE_UI(DorvaneFrame::kIdAdvancedCardProperties, DorvaneFrame::OnUpdateAdvancedCardProperties)
+    EVT_MENU(DorvaneFrame::kIdScoringList, DorvaneFrame::OnScoringList)
+    EVT_UPDATE_UI(DorvaneFrame::kIdScoringList, DorvaneFrame::OnUpdateScoring)
+    EVT_MENU(DorvaneFrame::kIdScoringDropDown, DorvaneFrame::OnScoringDropDown)
+    EVT_MENU(DorvaneFrame::kIdScoringQuick, DorvaneFrame::OnScoringQuick)
+    EVT_MENU(DorvaneFrame::kIdCategories, DorvaneFrame::OnCategories)
+    EVT_MENU(DorvaneFrame::kIdQuickHelp, DorvaneFrame::OnQuickHelp)
+    EVT_MENU(DorvaneFrame::kIdUserGuide, DorvaneFrame::OnUserGuide)
+    EVT_MENU(DorvaneFrame::kIdDisclaimer, DorvaneFrame::OnDisclaimer)
+    EVT_MENU(DorvaneFrame::kIdAbout, DorvaneFrame::OnAbout)
+    EVT_MENU(DorvaneFrame::kIdDeleteAllCards, DorvaneFrame::OnDeleteAllCards)
+    EVT_BUTTON(DorvaneFrame::kIdNewCardButton, DorvaneFrame::OnNewCard)
     EVT_BUTTON(DorvaneFrame::kIdViewButton, DorvaneFrame::OnViewSwitch)
+    EVT_UPDATE_UI(DorvaneFrame::kIdViewButton, DorvaneFrame::OnUpdateViewSwitch)
+    EVT_TIMER(DorvaneFrame::kStudyTimerId, DorvaneFrame::OnStudyTimer)
+    EVT_ACTIVATE(DorvaneFrame::OnActivate)
+    EVT_CHAR_HOOK(DorvaneFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
 namespace {
 
 const char kGeometryKey[] = "DorvaneFramePosition";
 const char kTestMenuTitle[] = "Test";
+const char kCardFileWildcard[] = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+// The user guide, beside the program (the start-up makes its folder the
+// working directory).
+const char kUserGuideFile[] = "Help.htm";
+const char kUserGuideOpener[] = "xdg-open";
+
+// The commands that cannot run without a database.
+const int kDatabaseCommandIds[] = {
+    DorvaneFrame::kIdNewCard,  DorvaneFrame::kIdFindCard,   DorvaneFrame::kIdLearningProgress,
+    DorvaneFrame::kIdImport,   DorvaneFrame::kIdExport,     DorvaneFrame::kIdCategories,
+    DorvaneFrame::kIdDeleteAllCards,
+};
+
+// The study view's controls share ids with some menu items, and their own
+// update events travel up to this window: the menu rules answer only menus.
+bool IsMenuUpdate(wxUpdateUIEvent& event) {
+    if (wxDynamicCast(event.GetEventObject(), wxMenu)) return true;
+    event.Skip();
+    return false;
+}
 
 // One row of the menu bar: a new menu starts where title is set; a
 // separator has id 0; a submenu holds the radio rows that follow it with
@@ -159,6 +234,7 @@ DorvaneFrame::~DorvaneFrame() {
 bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                              const wxSize& size, long style) {
     mTopRowSizer = nullptr;
+    mNewCardButton = nullptr;
     mViewButton = nullptr;
     mCategoryCaption = nullptr;
     mCardList = nullptr;
@@ -185,16 +261,22 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     Centre(wxBOTH);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
 
+    // Set before the database opens, so that the font and colour commands
+    // start from them also in a window without a database.
+    mStudyFont = wxFont(36, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    mFrontColour = wxColour(0, 0, 255);
+    mBackColour = wxColour(0, 128, 0);
+
     mDatabase = OpenDatabase();
-    if (!mDatabase) return false;
+    if (!mDatabase) {
+        DisableDatabaseCommands();
+        return false;
+    }
     // The study view is the database's first observer, the caption its
     // second and the card list its third.
     mStudyView->SetDatabase(mDatabase.get());
     mDatabase->AddObserver(&mCategoryObserver);
 
-    mStudyFont = wxFont(36, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    mFrontColour = wxColour(0, 0, 255);
-    mBackColour = wxColour(0, 128, 0);
     ApplyStoredSettings();
     mDatabase->NotifyObservers();
     RemoveTestItems();
@@ -239,18 +321,31 @@ void DorvaneFrame::RemoveTestItems() {
     if (wxMenuItem* history = bar->FindItem(kIdHistory, &menu)) delete menu->Remove(history);
 }
 
+void DorvaneFrame::DisableDatabaseCommands() {
+    wxMenuBar* bar = GetMenuBar();
+    for (const int id : kDatabaseCommandIds) {
+        if (bar->FindItem(id)) bar->Enable(id, false);
+    }
+    mNewCardButton->Disable();
+}
+
 void DorvaneFrame::BuildFrameLayout() {
     SetFont(GetDefaultUiFont());
     SetIcons(LoadFrameIcons("icons/oo", "stock_new-labels*"));
     SetMenuBar(BuildMenuBar());
+    mShortcuts.clear();
+    for (const MenuRow& row : kMenuRows) {
+        wxAcceleratorEntry accel;
+        if (accel.FromString(row.label)) mShortcuts.push_back({row.id, accel.GetFlags(), accel.GetKeyCode()});
+    }
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer);
     mTopRowSizer = new wxBoxSizer(wxHORIZONTAL);
     mainSizer->Add(mTopRowSizer, 0, wxEXPAND, 5);
 
-    auto* newCard = new wxButton(this, kIdNewCardButton, _("New Card"));
-    mTopRowSizer->Add(newCard, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    mNewCardButton = new wxButton(this, kIdNewCardButton, _("New Card"));
+    mTopRowSizer->Add(mNewCardButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     mViewButton = new wxButton(this, kIdViewButton, wxEmptyString);
     mTopRowSizer->Add(mViewButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
     mCategoryCaption = new wxStaticText(this, wxID_STATIC, _("Category"));
@@ -334,7 +429,267 @@ wxBitmap DorvaneFrame::LoadMenuBitmap(const wxString& name) {
     return wxNullBitmap;
 }
 
+void DorvaneFrame::ShowManageCategories() {
+    ManageCategoriesDialog dialog(mDatabase.get(), this);
+    dialog.ShowModal();
+}
+
+void DorvaneFrame::OnNewCard(wxCommandEvent&) {
+    if (!mDatabase) return;
+    EditCard(this, mDatabase.get(), NewCardTemplate(LoadCurrentCategoryId(*mDatabase)));
+}
+
+void DorvaneFrame::OnEditCard(wxCommandEvent&) {
+    if (mStudyViewShown) {
+        mStudyView->EditCurrentCard();
+    } else {
+        mCardList->EditSelectedCard();
+    }
+}
+
+void DorvaneFrame::OnUpdateEditCard(wxUpdateUIEvent& event) {
+    if (!IsMenuUpdate(event)) return;
+    event.Enable(mStudyViewShown ? mStudyView->HasCardToShow() : mCardList->HasFocusedSelectedRow());
+}
+
+void DorvaneFrame::OnDeleteCard(wxCommandEvent&) {
+    if (mStudyViewShown) {
+        mStudyView->DeleteCurrentCard();
+    } else {
+        mCardList->DeleteSelectedCards();
+    }
+}
+
+void DorvaneFrame::OnUpdateDeleteCard(wxUpdateUIEvent& event) {
+    if (!IsMenuUpdate(event)) return;
+    event.Enable(mStudyViewShown ? mStudyView->HasCardToShow() : mCardList->HasSelectedRow());
+}
+
+void DorvaneFrame::OnExitCommand(wxCommandEvent&) { Close(); }
+
+void DorvaneFrame::OnHistory(wxCommandEvent& event) { event.Skip(); }
+
+void DorvaneFrame::OnUpdateHistory(wxUpdateUIEvent& event) {
+    if (!IsMenuUpdate(event)) return;
+    if (mStudyViewShown) event.Enable(mStudyView->HasCardToShow());
+}
+
+void DorvaneFrame::OnDeleteAllCards(wxCommandEvent&) {
+    if (!mDatabase) return;
+    wxMessageDialog question(this, "Do you really want to delete ALL cards?", "Delete All",
+                             wxOK | wxCANCEL | wxICON_EXCLAMATION);
+    if (question.ShowModal() != wxID_OK) return;
+    mDatabase->DeleteAllFlashCards();
+    mDatabase->NotifyObservers();
+}
+
+void DorvaneFrame::OnFindCard(wxCommandEvent&) {
+    if (!mDatabase) return;
+    FindCardDialog dialog(this);
+    dialog.SetDatabase(mDatabase.get());
+    dialog.ShowModal();
+}
+
+void DorvaneFrame::OnLearningProgress(wxCommandEvent&) {
+    if (!mDatabase) return;
+    LearningProgress dialog(mDatabase.get(), this);
+    dialog.ShowModal();
+}
+
+void DorvaneFrame::OnImport(wxCommandEvent&) {
+    if (!mDatabase) return;
+    wxFileDialog files(this, "Import Flashcards", wxEmptyString, wxEmptyString, kCardFileWildcard, wxFD_OPEN);
+    if (files.ShowModal() != wxID_OK) return;
+    ImportFollowUp followUp;
+    {
+        ImportDialog dialog(this);
+        dialog.SetFileName(files.GetPath());
+        dialog.SetDatabase(mDatabase.get());
+        dialog.AutoDetectDelimiter();
+        if (dialog.ShowModal() != wxID_OK) return;
+        followUp = FollowUpImport(dialog.GetCategoryNames());
+    }
+    if (!followUp.makeCurrent) return;
+    SaveCurrentCategory(*mDatabase, followUp.currentName);
+    // The views follow the import and the new current category also when
+    // the category dialog comes next and the user changes nothing there.
+    mDatabase->NotifyObservers();
+    if (followUp.manageCategories) ShowManageCategories();
+}
+
+void DorvaneFrame::OnExport(wxCommandEvent&) {
+    if (!mDatabase) return;
+    auto* options = new ExportOptionsDialog(this);
+    options->SetPreviewDatabase(mDatabase.get());
+    const int chosen = options->ShowModal();
+    const bool includeScheduling = options->IncludesScheduling();
+    const bool delimited = options->IsDelimited();
+    const wxChar delimiter = options->GetDelimiter();
+    const TextEncoding encoding = options->GetEncoding();
+    options->Destroy();
+    if (chosen != wxID_OK) return;
+
+    // An existing file is replaced only once the user has said so.
+    auto* files = new wxFileDialog(this, "Export Flashcards", wxEmptyString, "export.txt", kCardFileWildcard,
+                                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const int saved = files->ShowModal();
+    const wxString path = files->GetPath();
+    files->Destroy();
+    if (saved != wxID_OK) return;
+
+    RunExport(this, path, encoding, mDatabase.get(), includeScheduling, delimited, delimiter);
+}
+
+void DorvaneFrame::OnUpdateExport(wxUpdateUIEvent& event) {
+    if (!IsMenuUpdate(event)) return;
+    event.Enable(mStudyView->HasCardToShow());
+}
+
+void DorvaneFrame::OnFont(wxCommandEvent&) {
+    wxFontData data;
+    data.SetInitialFont(mStudyFont);
+    data.EnableEffects(false);
+    wxFontDialog dialog(this, data);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxFont chosen = dialog.GetFontData().GetChosenFont();
+    if (!chosen.IsOk()) return;
+    mStudyFont = chosen;
+    WriteConfigString("Font", mStudyFont.GetNativeFontInfoDesc());
+    mStudyView->SetCardFont(mStudyFont);
+}
+
+void DorvaneFrame::ChooseColour(wxColour& colour, const char* key, void (StudyPanel::*apply)(const wxColour&)) {
+    wxColourData data;
+    data.SetColour(colour);
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK) return;
+    colour = dialog.GetColourData().GetColour();
+    WriteConfigString(key, FormatColour(colour));
+    (mStudyView->*apply)(colour);
+}
+
+void DorvaneFrame::OnFrontColor(wxCommandEvent&) {
+    ChooseColour(mFrontColour, "Front Font Color", &StudyPanel::SetFrontColour);
+}
+
+void DorvaneFrame::OnBackColor(wxCommandEvent&) {
+    ChooseColour(mBackColour, "Back Font Color", &StudyPanel::SetBackColour);
+}
+
+void DorvaneFrame::OnIntroductionOptions(wxCommandEvent&) {
+    IntroductionSettings settings;
+    if (!EditIntroductionOptions(this, settings)) return;
+    mIntroduceDuringReview = settings.duringReview;
+    mIntroductionThreshold = settings.thresholdSeconds;
+    mStudyView->SetIntroduceDuringReview(settings.duringReview);
+    mStudyView->SetIntroductionThreshold(settings.thresholdSeconds);
+}
+
+void DorvaneFrame::OnReverseStudy(wxCommandEvent& event) {
+    mReverse = event.IsChecked();
+    mStudyView->SetReverse(mReverse);
+    OpenConfig()->Write("Swap", mReverse);
+}
+
+void DorvaneFrame::OnUpdateReverseStudy(wxUpdateUIEvent& event) {
+    if (!IsMenuUpdate(event)) return;
+    event.Check(mStudyView->IsReverse());
+}
+
+void DorvaneFrame::OnAdvancedCardProperties(wxCommandEvent& event) {
+    OpenConfig()->Write(kEditAdvancedCardAttributesKey, event.IsChecked());
+}
+
+void DorvaneFrame::OnUpdateAdvancedCardProperties(wxUpdateUIEvent& event) {
+    if (!IsMenuUpdate(event)) return;
+    event.Check(ReadEditAdvancedCardAttributes());
+}
+
+void DorvaneFrame::SetScoringStyle(const wxString& style) {
+    mScoringStyle = style;
+    WriteConfigString("Scoring", mScoringStyle);
+    mStudyView->SetScoringStyle(mScoringStyle);
+}
+
+void DorvaneFrame::OnScoringList(wxCommandEvent&) { SetScoringStyle("list"); }
+
+void DorvaneFrame::OnScoringDropDown(wxCommandEvent&) { SetScoringStyle("dropdown"); }
+
+void DorvaneFrame::OnScoringQuick(wxCommandEvent&) { SetScoringStyle("quick"); }
+
+void DorvaneFrame::OnUpdateScoring(wxUpdateUIEvent& event) {
+    if (!IsMenuUpdate(event)) return;
+    int item = kIdScoringList;
+    switch (ScoringItemOf(mStudyView->GetScoringStyle())) {
+        case ScoringItem::Quick: item = kIdScoringQuick; break;
+        case ScoringItem::DropDown: item = kIdScoringDropDown; break;
+        case ScoringItem::List: break;
+    }
+    GetMenuBar()->Check(item, true);
+}
+
+void DorvaneFrame::OnCategories(wxCommandEvent&) {
+    if (!mDatabase) return;
+    ShowManageCategories();
+}
+
+void DorvaneFrame::OnQuickHelp(wxCommandEvent&) {
+    // Without a database the study view has never chosen a help text.
+    const wxString help = mStudyView->GetHelpText();
+    if (help.empty()) return;
+    wxMessageBox(help, "Quick Help", wxOK | wxCENTRE);
+}
+
+void DorvaneFrame::OnUserGuide(wxCommandEvent&) {
+    // A missing guide or viewer is not reported.
+    if (!wxFileExists(kUserGuideFile)) return;
+    wxHyperlinkCtrl::LaunchBrowser(wxGetCwd() + "/" + kUserGuideFile, kUserGuideOpener, false);
+}
+
+void DorvaneFrame::OnDisclaimer(wxCommandEvent&) {
+    auto* dialog = new EulaDialog(this);
+    dialog->ShowModal();
+    dialog->Destroy();
+}
+
+void DorvaneFrame::OnAbout(wxCommandEvent&) {
+    AboutDialog dialog(this);
+    dialog.ShowModal();
+}
+
 void DorvaneFrame::OnViewSwitch(wxCommandEvent&) { ShowStudyView(!mStudyViewShown); }
+
+void DorvaneFrame::OnUpdateViewSwitch(wxUpdateUIEvent& event) { event.Enable(true); }
+
+void DorvaneFrame::OnStudyTimer(wxTimerEvent&) { mStudyView->OnTick(); }
+
+void DorvaneFrame::OnActivate(wxActivateEvent& event) {
+    if (!event.GetActive()) {
+        mStudyTimer.Stop();
+    } else if (mDatabase) {
+        // A window without a database runs no timer, as after its start.
+        mStudyTimer.Start(kStudyTimerMilliseconds);
+    }
+    if (mStudyView) mStudyView->ClearHeldKeys();
+    event.Skip();
+}
+
+void DorvaneFrame::OnCharHook(wxKeyEvent& event) {
+    // GTK lets the focused control have a key before the menus, and the card
+    // list takes Ctrl+I (the Tab character) to move the focus: the menus
+    // take their own shortcuts first, as long as their item is enabled now.
+    for (const MenuShortcut& shortcut : mShortcuts) {
+        if (shortcut.key != event.GetKeyCode() || shortcut.modifiers != event.GetModifiers()) continue;
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = GetMenuBar()->FindItem(shortcut.id, &menu);
+        if (!item) break;
+        menu->UpdateUI();
+        if (!item->IsEnabled()) break;
+        menu->SendEvent(shortcut.id);
+        return;
+    }
+    event.Skip();
+}
 
 void DorvaneFrame::OnClose(wxCloseEvent& event) {
     SaveWindowGeometry(kAppName, kGeometryKey, this);

@@ -3,6 +3,7 @@
 // and the category caption) and, below a line, the card list or the study
 // view. It owns the card database for its whole life.
 #include <memory>
+#include <vector>
 
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -12,9 +13,11 @@
 
 #include "store/Observer.h"
 
+class wxActivateEvent;
 class wxBoxSizer;
 class wxButton;
 class wxStaticText;
+class wxUpdateUIEvent;
 
 namespace dorvane {
 
@@ -100,13 +103,71 @@ public:
     CardList* GetCardList() const { return mCardList; }
     StudyPanel* GetStudyView() const { return mStudyView; }
 
+    // The category dialog over this window.
+    void ShowManageCategories();
+
+    // Card commands.
+    void OnNewCard(wxCommandEvent& event);
+    void OnEditCard(wxCommandEvent& event);
+    void OnUpdateEditCard(wxUpdateUIEvent& event);
+    void OnDeleteCard(wxCommandEvent& event);
+    void OnUpdateDeleteCard(wxUpdateUIEvent& event);
+    void OnExitCommand(wxCommandEvent& event);
+    void OnHistory(wxCommandEvent& event);
+    void OnUpdateHistory(wxUpdateUIEvent& event);
+    void OnDeleteAllCards(wxCommandEvent& event);
+    // Tools commands.
+    void OnFindCard(wxCommandEvent& event);
+    void OnLearningProgress(wxCommandEvent& event);
+    void OnImport(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnUpdateExport(wxUpdateUIEvent& event);
+    // Options commands.
+    void OnFont(wxCommandEvent& event);
+    void OnFrontColor(wxCommandEvent& event);
+    void OnBackColor(wxCommandEvent& event);
+    void OnIntroductionOptions(wxCommandEvent& event);
+    void OnReverseStudy(wxCommandEvent& event);
+    void OnUpdateReverseStudy(wxUpdateUIEvent& event);
+    void OnAdvancedCardProperties(wxCommandEvent& event);
+    void OnUpdateAdvancedCardProperties(wxUpdateUIEvent& event);
+    void OnScoringList(wxCommandEvent& event);
+    void OnScoringDropDown(wxCommandEvent& event);
+    void OnScoringQuick(wxCommandEvent& event);
+    void OnUpdateScoring(wxUpdateUIEvent& event);
+    void OnCategories(wxCommandEvent& event);
+    // Help commands.
+    void OnQuickHelp(wxCommandEvent& event);
+    void OnUserGuide(wxCommandEvent& event);
+    void OnDisclaimer(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    // Window commands.
+    void OnViewSwitch(wxCommandEvent& event);
+    void OnUpdateViewSwitch(wxUpdateUIEvent& event);
+    void OnStudyTimer(wxTimerEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnClose(wxCloseEvent& event);
+    // The menus' shortcuts, before the control with the focus sees the key.
+    void OnCharHook(wxKeyEvent& event);
+
 private:
     void ApplyStoredSettings();
     void RemoveTestItems();
-    void OnViewSwitch(wxCommandEvent& event);
-    void OnClose(wxCloseEvent& event);
+    // Without a database the commands that need one are greyed out.
+    void DisableDatabaseCommands();
+    void ChooseColour(wxColour& colour, const char* key, void (StudyPanel::*apply)(const wxColour&));
+    void SetScoringStyle(const wxString& style);
+
+    // A menu item's keyboard shortcut.
+    struct MenuShortcut {
+        int id;
+        int modifiers;
+        int key;
+    };
+    std::vector<MenuShortcut> mShortcuts;
 
     wxBoxSizer* mTopRowSizer = nullptr;
+    wxButton* mNewCardButton = nullptr;
     wxButton* mViewButton = nullptr;
     wxStaticText* mCategoryCaption = nullptr;
     CardList* mCardList = nullptr;

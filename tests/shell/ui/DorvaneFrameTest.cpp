@@ -19,53 +19,13 @@
 #include "study/ui/StudyPanel.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
+#include "tests/shell/ui/FrameFixture.h"
 #include "tests/store/StoreTestSupport.h"
 
 namespace dorvane {
 namespace {
 
-// Each test gets a database folder of its own and no stored window settings;
-// the program's pictures are found from the resources folder, as the
-// program finds them beside itself.
-class DorvaneFrameTest : public testing::Test {
-protected:
-    void SetUp() override {
-        mDataDir = wxString::FromUTF8(test::MakeTempDir("frame"));
-        auto config = OpenConfig();
-        for (const char* key : {"DorvaneFramePosition", "Font", "Front Font Color", "Back Font Color", "Scoring",
-                                "Swap", "EarlyIntroduction", "EarlyIntroductionInterval", "CurrentCategory"}) {
-            config->DeleteEntry(key);
-        }
-        config->Write(kDatabasePathKey, mDataDir);
-        config.reset();
-        mWorkingDir = wxGetCwd();
-        wxSetWorkingDirectory(DORVANE_RESOURCES_DIR);
-    }
-
-    void TearDown() override {
-        if (mFrame) mFrame->Destroy();
-        test::PumpEvents();
-        wxSetWorkingDirectory(mWorkingDir);
-    }
-
-    DorvaneFrame* Open() {
-        mFrame = new DorvaneFrame(nullptr, DorvaneFrame::kWindowId, "Dorvane");
-        mFrame->Show();
-        test::PumpEvents();
-        return mFrame;
-    }
-
-    // A second connection to the frame's file, as another process would hold.
-    std::unique_ptr<CardDatabase> OpenSameFile() {
-        auto database = std::make_unique<CardDatabase>();
-        EXPECT_EQ(database->Open(mDataDir + "/" + kDatabaseFileName), 0);
-        return database;
-    }
-
-    wxString mDataDir;
-    wxString mWorkingDir;
-    DorvaneFrame* mFrame = nullptr;
-};
+class DorvaneFrameTest : public test::FrameFixture {};
 
 struct ItemRow {
     const char* menu;

@@ -15,68 +15,21 @@
 #include "shell/ui/HyperlinkCtrl.h"
 #include "support/GuiTest.h"
 #include "support/TempHome.h"
+#include "tests/shell/ui/RecordingBrowser.h"
 
 namespace dorvane {
 namespace {
 
-// A browser that writes each of its arguments, NUL-terminated, to a file.
-class RecordingBrowser {
-public:
-    RecordingBrowser() {
-        const std::string dir = test::MakeTempDir("browser");
-        mScript = dir + "/browser";
-        mRecord = dir + "/args";
-        std::ofstream(mScript) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > " << mRecord
-                               << ".tmp\nmv " << mRecord << ".tmp " << mRecord << "\n";
-        chmod(mScript.c_str(), 0700);
-    }
-    const std::string& Script() const { return mScript; }
-
-    // The arguments of the one run, once it has written them.
-    std::vector<std::string> Arguments() const {
-        for (int i = 0; i < 500; ++i) {
-            std::ifstream in(mRecord, std::ios::binary);
-            if (in) {
-                std::vector<std::string> args;
-                std::string arg;
-                while (std::getline(in, arg, '\0')) args.push_back(arg);
-                return args;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {"(the browser did not run)"};
-    }
-
-private:
-    std::string mScript;
-    std::string mRecord;
-};
-
-class ScopedBrowserVariable {
-public:
-    explicit ScopedBrowserVariable(const std::string& value) {
-        if (const char* old = std::getenv("BROWSER")) mOld = old;
-        setenv("BROWSER", value.c_str(), 1);
-    }
-    ~ScopedBrowserVariable() {
-        if (mOld.empty()) unsetenv("BROWSER");
-        else setenv("BROWSER", mOld.c_str(), 1);
-    }
-
-private:
-    std::string mOld;
-};
-
 const char kHostileUrl[] = "http://example.org/a b;c'd\"e$(touch pwned)`id`&x=%s|y";
 
 TEST(LaunchBrowser, RunsTheBrowserOnceWithTheUrlAsOneArgument) {
-    RecordingBrowser browser;
+    test::RecordingBrowser browser;
     {
-        ScopedBrowserVariable variable("/no/such/browser:" + browser.Script());
+        test::ScopedVariable variable("BROWSER", "/no/such/browser:" + browser.Script());
         EXPECT_TRUE(wxHyperlinkCtrl::LaunchBrowser(kHostileUrl, "", false, false));
         EXPECT_EQ(browser.Arguments(), std::vector<std::string>{kHostileUrl});
     }
-    RecordingBrowser named;
+    test::RecordingBrowser named;
     EXPECT_TRUE(wxHyperlinkCtrl::LaunchBrowser(kHostileUrl, named.Script() + " --new-tab", false, false));
     EXPECT_EQ(named.Arguments(), (std::vector<std::string>{"--new-tab", kHostileUrl}));
 }
@@ -87,9 +40,8 @@ struct LaunchFailure {
 };
 
 TEST(LaunchBrowser, FailuresAreShownOnlyWhenAskedTo) {
-    ScopedBrowserVariable variable("/no/such/browser");
-    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", test::MakeTempDir("empty-path").c_str(), 1);  // no xdg-open either
+    test::ScopedVariable variable("BROWSER", "/no/such/browser");
+    test::ScopedVariable path("PATH", test::MakeTempDir("empty-path"));  // no xdg-open either
     const LaunchFailure cases[] = {
         {"", "Unable to launch default browser."},
         {"/no/such/program", "Unable to launch specified browser."},
@@ -104,7 +56,6 @@ TEST(LaunchBrowser, FailuresAreShownOnlyWhenAskedTo) {
         EXPECT_EQ(caption, "Hyperlink Error");
         EXPECT_EQ(text, c.message);
     }
-    setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(HyperlinkCtrl, LinksToItsLabelWithoutAUrlAndCopiesTheUrl) {
