@@ -65,10 +65,13 @@ for entry in "${targets[@]}"; do
   echo "== building $name"
   "$cxx" "${flags[@]}" "${wx_cflags[@]}" "fuzz/$name.cpp" "${sources[@]}" "${wx_libs[@]}" -o "$build_dir/bin/$name"
   mkdir -p "$build_dir/$name/corpus" "$build_dir/$name/crashes"
+  # Seed files in the repository start a slow target from real card files.
+  seeds=()
+  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
   echo "== running $name for $seconds s"
   if ! "$build_dir/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
         -artifact_prefix="$build_dir/$name/crashes/" -print_final_stats=1 \
-        "$build_dir/$name/corpus" >"$build_dir/$name.log" 2>&1; then
+        "$build_dir/$name/corpus" "${seeds[@]}" >"$build_dir/$name.log" 2>&1; then
     echo "!! $name failed; see $build_dir/$name.log and $build_dir/$name/crashes/"
     status=1
   else
