@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,12 @@ constexpr int kImportPageCacheKiB = 512 * 1024;
 // writing to the same file: long enough for another large import to end;
 // the user may cancel meanwhile.
 constexpr auto kWriteLockPatience = std::chrono::minutes(10);
+
+// True until kWriteLockPatience has passed from now.
+std::function<bool()> PatienceFromNow() {
+    const auto start = std::chrono::steady_clock::now();
+    return [start] { return std::chrono::steady_clock::now() - start < kWriteLockPatience; };
+}
 
 // The file of one pass with its streams and reader.
 struct PassInput {
@@ -487,11 +494,10 @@ bool ImportPass::StoreChangedSinceCheck() {
 }
 
 int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wxChar delimiter, PassInput& in) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto patient = [start] { return std::chrono::steady_clock::now() - start < kWriteLockPatience; };
     // The whole pass is one transaction. A refusal undoes it; a failure of
     // the store or a cancel keeps the cards written before it.
-    CardDatabase::Transaction transaction(*mDatabase, [&] { return !mJob->IsCancelled() && patient(); });
+    const auto waiting = PatienceFromNow();
+    CardDatabase::Transaction transaction(*mDatabase, [&] { return !mJob->IsCancelled() && waiting(); });
     if (!transaction.IsActive()) {
         if (mJob->IsCancelled()) {
             mJob->NoteCancelled(in.reader->GetLineNumber());
@@ -520,7 +526,9 @@ int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wx
         mJob->InsertedCount = mJob->MergedCount = mJob->DuplicateCount = 0;
         return -1;
     }
-    if (transaction.Commit(patient) != 0) {
+    // The cards are written: the commit waits for readers whatever the user
+    // does meanwhile.
+    if (transaction.Commit(PatienceFromNow()) != 0) {
         if (result == 0) {
             mJob->SetStatus(kImportRunning);  // undo "done" so Fail can say why
             return StoreFailed(mText.cannotSave, -1);
