@@ -43,26 +43,23 @@ protected:
         pass.SetStatus(kImportRunning);
         return ImportCardFile(file, &db, &pass, false, false, false, '\t', nullptr, nullptr);
     }
-    // Another copy's whole import of a file of its own.
-    void OtherCopyImports(const wxString& text) {
-        ImportJob otherJob;
-        ASSERT_EQ(CheckAndImportCardFile(WriteFile(text, "other.txt"), &other, &otherJob, false, false, '\t', nullptr),
-                  0)
-            << otherJob.Message;
-    }
-
     // The other connection stands for another copy of the program.
     CardDatabase other;
 };
 
 // ------------------------------------------- what the check pass decided
 
+// What another copy does between this import's check pass and its import
+// pass: it imports cards of its own, or deletes the stored card.
+struct Meanwhile {
+    const char* otherCopyImports;  // a DVX text, or null
+    bool otherCopyDeletesTheStoredCard;
+};
+
 struct StaleCase {
     const char* name;
     const char* file;
-    // What another copy does between this import's check pass and its
-    // import pass.
-    std::function<void(ImportConcurrencyTest&)> meanwhile;
+    Meanwhile meanwhile;
     int expectedResult;
     const char* message;
     int line;
@@ -70,9 +67,20 @@ struct StaleCase {
 };
 
 class StaleCheck : public ImportConcurrencyTest, public testing::WithParamInterface<StaleCase> {
-public:
-    using ImportConcurrencyTest::OtherCopyImports;
-    CardDatabase& Other() { return other; }
+protected:
+    void AnotherCopyWrites(const Meanwhile& meanwhile) {
+        if (meanwhile.otherCopyImports) {
+            ImportJob otherJob;
+            const wxString file = WriteFile(wxString::FromUTF8(meanwhile.otherCopyImports), "other.txt");
+            ASSERT_EQ(CheckAndImportCardFile(file, &other, &otherJob, false, false, '\t', nullptr), 0)
+                << otherJob.Message;
+        }
+        if (meanwhile.otherCopyDeletesTheStoredCard) {
+            CardId id;
+            ASSERT_EQ(ParseCardId(id, kStoredId), 0);
+            ASSERT_EQ(other.DeleteFlashCard(id), 0);
+        }
+    }
 };
 
 TEST_P(StaleCheck, ImportPassLooksAgainWhenAnotherCopyHasWritten) {
@@ -82,7 +90,7 @@ TEST_P(StaleCheck, ImportPassLooksAgainWhenAnotherCopyHasWritten) {
     const wxString file = WriteFile(wxString::FromUTF8(c.file));
     ImportJob pass;
     ASSERT_EQ(CheckPass(file, pass), 0) << pass.Message;
-    c.meanwhile(*this);
+    AnotherCopyWrites(c.meanwhile);
     EXPECT_EQ(ImportPass(file, pass), c.expectedResult) << pass.Message;
     EXPECT_EQ(pass.Message, wxString::FromUTF8(c.message));
     if (c.expectedResult != 0) {
@@ -99,23 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // As if the two imports had run one after the other.
         StaleCase{"TwinStoredByAnotherCopy", "Front: a\nBack: 1\n\nFront: b\nBack: 2\n\nFront: c\nBack: 3\n",
-                  [](ImportConcurrencyTest& t) { static_cast<StaleCheck&>(t).OtherCopyImports("Front: b\nBack: 2\n"); },
-                  -1, "Duplicate Card: There is already a card in the database with this front/back pair.", 4, 2},
+                  {"Front: b\nBack: 2\n", false}, -1,
+                  "Duplicate Card: There is already a card in the database with this front/back pair.", 4, 2},
         StaleCase{"StoredCardDeletedByAnotherCopy",
-                  "Front: new\nBack: n\n\nid: 0f8fad5b-d9cb-469f-a165-70867728950e\nBack: changed\n",
-                  [](ImportConcurrencyTest& t) {
-                      CardId id;
-                      ParseCardId(id, kStoredId);
-                      ASSERT_EQ(static_cast<StaleCheck&>(t).Other().DeleteFlashCard(id), 0);
-                  },
+                  "Front: new\nBack: n\n\nid: 0f8fad5b-d9cb-469f-a165-70867728950e\nBack: changed\n", {nullptr, true},
                   -1, "New import cards must have a front attribute.", 4, 0},
         // Looked at again, and nothing of this file is stored: twins within
         // the file are both inserted.
         StaleCase{"UnrelatedCardStoredByAnotherCopy", "Front: a\nBack: 1\n\nFront: a\nBack: 1\n",
-                  [](ImportConcurrencyTest& t) { static_cast<StaleCheck&>(t).OtherCopyImports("Front: x\nBack: y\n"); },
-                  0, "", -1, 4},
-        StaleCase{"NothingWrittenMeanwhile", "Front: a\nBack: 1\n\nFront: a\nBack: 1\n",
-                  [](ImportConcurrencyTest&) {}, 0, "", -1, 3}),
+                  {"Front: x\nBack: y\n", false}, 0, "", -1, 4},
+        StaleCase{"NothingWrittenMeanwhile", "Front: a\nBack: 1\n\nFront: a\nBack: 1\n", {nullptr, false}, 0, "",
+                  -1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ----------------------------------------------------- other processes
