@@ -180,21 +180,27 @@ void StudyPanel::FitListToItems(wxListBox* list) {
 
 void StudyPanel::FitListToRows(wxListBox* list) {
     if (list->GetCount() < 2 || !list->IsShownOnScreen()) return;
-    // The distance between the first two places where one row gives way to
-    // the next (the list may be scrolled).
-    int rowHeight = 0;
+    // The places where one row gives way to the next (the list may be
+    // scrolled). GTK's rows are a fraction of a pixel apart from what the
+    // hit test reports, one gap a pixel short and the next a pixel long, so
+    // the height is the span of every gap seen, rounded up.
     int previousRow = list->HitTest(wxPoint(1, 0));
-    int boundary = -1;
-    for (int y = 1; y < list->GetClientSize().y && rowHeight == 0; ++y) {
+    int firstBoundary = -1;
+    int lastBoundary = -1;
+    int gaps = -1;
+    for (int y = 1; y < list->GetClientSize().y; ++y) {
         const int row = list->HitTest(wxPoint(1, y));
         if (row != previousRow && row >= 0 && previousRow >= 0) {
-            if (boundary >= 0) rowHeight = y - boundary;
-            boundary = y;
+            if (firstBoundary < 0) firstBoundary = y;
+            lastBoundary = y;
+            ++gaps;
         }
         previousRow = row;
     }
-    if (rowHeight <= 0) return;  // not laid out yet
-    const int height = rowHeight * static_cast<int>(list->GetCount()) + list->GetSize().y - list->GetClientSize().y;
+    if (gaps <= 0) return;  // not laid out yet
+    const int rowHeight = (lastBoundary - firstBoundary + gaps - 1) / gaps;
+    // The client size leaves out the frame GTK draws around the rows.
+    const int height = rowHeight * static_cast<int>(list->GetCount()) + list->GetWindowBorderSize().y;
     if (height <= list->GetMinSize().y) return;
     list->SetMinSize(wxSize(list->GetMinSize().x, height));
     Layout();

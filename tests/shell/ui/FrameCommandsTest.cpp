@@ -12,6 +12,7 @@
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -1018,6 +1019,9 @@ TEST_F(FrameWithoutDatabase, TheCommandsThatNeedTheDatabaseAreGreyedOutAndDoNoth
             test::NoModalDialog none;
             Send(id);
         }
+        // The "History..." item stays in this window; in study view it
+        // follows the card on show, in list view it keeps its state.
+        if (study) EXPECT_FALSE(Enabled(Frame::kIdHistory));
         // The keys say nothing either.
         test::NoModalDialog none;
         PressKey(study ? static_cast<wxWindow*>(mFrame->GetStudyView()) : ListCtrl(), 'N', wxMOD_CONTROL);
@@ -1070,6 +1074,30 @@ TEST_F(FrameWithoutDatabase, SettingsHelpAndTheWindowsOwnCommandsStillWork) {
     mFrame = nullptr;
     test::PumpEvents();
     EXPECT_NE(ReadConfigString("DorvaneFramePosition", ""), "");
+}
+
+TEST_F(FrameCommands, TheScoreListShowsEveryRowWholeInTheWindowOfAFirstStart) {
+    SeedTwoCategories();
+    Open();
+    ShowStudy(true);
+    auto* list = wxDynamicCast(mFrame->GetStudyView()->FindWindow(StudyPanel::kScoreListId), wxListBox);
+    ASSERT_TRUE(list);
+    // Where each row gives way to the next, and where the rows end.
+    std::vector<int> boundaries;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        boundaries.clear();
+        int previous = list->HitTest(wxPoint(1, 0));
+        for (int y = 1; y < list->GetClientSize().y; ++y) {
+            const int row = list->HitTest(wxPoint(1, y));
+            if (row != previous) boundaries.push_back(y);
+            previous = row;
+        }
+        return boundaries.size() == 6;
+    })) << boundaries.size() << " row ends seen";
+    EXPECT_EQ(list->HitTest(wxPoint(1, 1)), 0);
+    // The first row is as tall as the others, so none of it is scrolled away.
+    const double others = (boundaries.back() - boundaries.front()) / 5.0;
+    EXPECT_GE(boundaries.front(), others - 1.0);
 }
 
 }  // namespace
