@@ -93,6 +93,8 @@ int RunProgram(const std::vector<std::string>& args, const std::string& events);
 // it; one that stays open fails the test and is ended). A dialog that comes
 // out of turn fails the test and is ended with Cancel, so that nothing
 // waits for a user; steps left over fail the test when the script ends.
+// The toolkit asks the hooks in the order they were made, so one script
+// lives at a time: each in a block of its own around its command.
 class ModalScript : public wxModalDialogHook {
 public:
     ModalScript();
@@ -102,7 +104,7 @@ public:
 
     template <class Dialog>
     ModalScript& Answer(const wxString& what, std::function<int(Dialog&)> answer) {
-        mSteps.push_back({what, [answer](wxDialog* dialog, bool& matched) {
+        mSteps.push_back({what, [answer](wxDialog* dialog, bool& matched) -> int {
                               auto* typed = dynamic_cast<Dialog*>(dialog);
                               matched = typed != nullptr;
                               return typed ? answer(*typed) : wxID_CANCEL;
@@ -112,12 +114,12 @@ public:
 
     template <class Dialog>
     ModalScript& Run(const wxString& what, std::function<void(Dialog&)> act = {}) {
-        mSteps.push_back({what, [act](wxDialog* dialog, bool& matched) {
+        mSteps.push_back({what, [act](wxDialog* dialog, bool& matched) -> int {
                               auto* typed = dynamic_cast<Dialog*>(dialog);
                               matched = typed != nullptr;
                               if (!typed) return wxID_CANCEL;
                               if (act) WorkInside(typed, [act, typed] { act(*typed); });
-                              return static_cast<int>(wxID_NONE);
+                              return wxID_NONE;
                           }});
         return *this;
     }
@@ -126,9 +128,6 @@ public:
     ModalScript& Message(int answer, const wxString& caption, const wxString& text);
     // A message box whose caption and text are kept for the test.
     ModalScript& Message(int answer, wxString* caption, wxString* text);
-
-    // The steps not reached yet.
-    std::size_t StepsLeft() const { return mSteps.size() - mNext; }
 
 protected:
     int Enter(wxDialog* dialog) override;

@@ -17,8 +17,10 @@ wxIMPLEMENT_APP_NO_MAIN(dorvane::DorvaneApp);
 int main(int argc, char** argv) {
     dorvane::test::SetUpTempHome();
     testing::InitGoogleTest(&argc, argv);
-    // No log window may wait for a user.
+    // No log window may wait for a user; the toolkit's debug chatter stays
+    // out of the output.
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetLogLevel(wxLOG_Message);
     dorvane::test::InstallWxAssertHandler();
     if (!wxEntryStart(argc, argv)) return 2;
     if (!wxTheApp->CallOnInit()) return 2;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/splash.h>
 #include <wx/stattext.h>
@@ -14,10 +15,12 @@
 #include "shell/ui/DorvaneFrame.h"
 #include "study/StudyTexts.h"
 #include "study/ui/CardViewer.h"
+#include "study/ui/EditCardDialog.h"
 #include "study/ui/StudyPanel.h"
 #include "support/TempHome.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/e2e/ScreenStack.h"
+#include "tests/study/ui/EditorDriver.h"
 
 namespace dorvane {
 namespace {
@@ -81,6 +84,16 @@ TEST_F(RunningProgram, AFreshAccountGetsItsDatabaseAndTheEmptyDatabaseState) {
     EXPECT_TRUE(viewer->IsShownOnScreen());
     EXPECT_FALSE(study->FindWindow(StudyPanel::kNextId)->IsShownOnScreen());
     EXPECT_EQ(study->GetHelpText(), DatabaseEmptyHelpText());
+    // Nothing to edit, delete or export yet; a card can be made.
+    EXPECT_FALSE(IsMenuEnabled(frame, DorvaneFrame::kIdEditCard));
+    EXPECT_FALSE(IsMenuEnabled(frame, DorvaneFrame::kIdDeleteCard));
+    EXPECT_FALSE(IsMenuEnabled(frame, DorvaneFrame::kIdExport));
+    EXPECT_TRUE(IsMenuEnabled(frame, DorvaneFrame::kIdNewCard));
+    {
+        ModalScript help;
+        help.Message(wxID_OK, "Quick Help", DatabaseEmptyHelpText());
+        ChooseMenu(frame, DorvaneFrame::kIdQuickHelp);
+    }
 
     ClickButton(frame->GetViewButton());
     EXPECT_FALSE(frame->IsStudyViewShown());
@@ -89,7 +102,7 @@ TEST_F(RunningProgram, AFreshAccountGetsItsDatabaseAndTheEmptyDatabaseState) {
     EXPECT_FALSE(wxFileExists(account.ConfigFile()) && HasStoredSetting(account, "DorvaneFramePosition"));
 }
 
-TEST_F(RunningProgram, ASecondStartRaisesTheWindowAndAnImportWhileItRunsGoesIntoItsFile) {
+TEST_F(RunningProgram, ASecondStartRaisesTheWindowAndAnImportWhileItRunsShowsAfterTheNextRefresh) {
     // Another window over the program's, as when the user works elsewhere.
     auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", frame->GetPosition(), frame->GetSize());
     cover->Show();
@@ -116,6 +129,24 @@ TEST_F(RunningProgram, ASecondStartRaisesTheWindowAndAnImportWhileItRunsGoesInto
     }
     Settle(100);
     EXPECT_EQ(frame->GetCardList()->GetRowCount(), rowsBefore) << "the window refreshed by itself";
+
+    // The next change made in the window refreshes it: a new card, which
+    // goes into the imported category, now the only one.
+    {
+        ModalScript editor;
+        editor.Run<EditCardDialog>("the card editor", [](EditCardDialog& dialog) {
+            Editor card(&dialog);
+            EXPECT_EQ(card.Category()->GetValue(), "French");
+            TypeInto(card.Front(), "salut");
+            TypeInto(card.Back(), "hi");
+            ClickButton(dialog.FindWindow(wxID_OK));
+        });
+        PressKeyOn(frame->GetCardList()->GetListCtrl(), 'N', wxMOD_CONTROL);
+    }
+    std::vector<wxString> listed;
+    for (std::size_t row = 0; row < frame->GetCardList()->GetRowCount(); ++row)
+        listed.push_back(frame->GetCardList()->GetItemText(static_cast<long>(row), 1));
+    EXPECT_EQ(listed, (std::vector<wxString>{"bonjour", "merci", "salut"}));
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// Finding cards and looking at the learning progress from the Tools menu's
+// shortcuts: the find dialog searches every category, and the progress shows
+// what the database file holds, counted here with plain SQL.
+#include <sqlite3.h>
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "shell/ui/CardList.h"
+#include "shell/ui/FindCardDialog.h"
+#include "shell/ui/LearningProgress.h"
+#include "tests/e2e/ProgramTest.h"
+
+namespace dorvane {
+namespace {
+
+using namespace test;
+
+class FindAndProgress : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        std::unique_ptr<CardDatabase> store = Store();
+        ASSERT_EQ(store->CategoryInsert("German"), 0);
+        ASSERT_EQ(store->CategoryInsert("French"), 0);
+        const auto at = [](std::int64_t seconds) { return wxDateTime(wxLongLong(seconds * 1000)); };
+        const struct {
+            const char* front;
+            const char* back;
+            const char* category;
+            // Forward, then reverse: 0 new, 1 due, 2 reviewed and not due.
+            int forward, reverse;
+            bool forwardX, reverseX;
+        } cards[] = {
+            {"das Haus", "the house", "German", 1, 0, false, false},
+            {"die Maus", "the mouse", "German", 2, 1, false, false},
+            {"der Hund", "the dog", "German", 0, 2, true, false},
+            {"haushoch", "very high", "German", 0, 0, false, true},
+            {"die Katze", "the cat", "German", 2, 2, false, false},
+            {"la maison", "the house", "French", 1, 1, false, false},
+        };
+        for (const auto& c : cards) {
+            FlashCard card;
+            GenerateCardId(card.CardId);
+            card.Front = c.front;
+            card.Back = c.back;
+            card.CategoryId = CategoryIdOf(*store, c.category);
+            card.ForwardX = c.forwardX;
+            card.ReverseX = c.reverseX;
+            for (auto [state, kind] : {std::pair{&card.Forward, c.forward}, std::pair{&card.Reverse, c.reverse}}) {
+                if (kind == 0) continue;
+                state->Introduced = true;
+                state->ReviewInterval = 3600.0f;
+                state->LastReview = at(kind == 1 ? kNow - 7200 : kNow - 60);
+            }
+            ASSERT_EQ(store->InsertFlashCard(card), 0);
+        }
+        ASSERT_TRUE(WriteConfigString("CurrentCategory", "German"));
+    }
+
+    // One number from the database file, by plain SQL with the current
+    // category's id for ?1 and now for ?2.
+    int Count(const char* where) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(account.DatabaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        const std::string sql = std::string("SELECT count(*) FROM Cards WHERE CategoryId = "
+                                            "(SELECT Id FROM Categories WHERE Name = 'German') AND ") + where;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+        sqlite3_bind_int64(statement, 1, kNow);
+        int count = -1;
+        if (sqlite3_step(statement) == SQLITE_ROW) count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    }
+};
+
+TEST_F(FindAndProgress, FindSearchesEveryCategoryAndTheProgressShowsTheFilesCounts) {
+    Start();
+    std::vector<wxString> found;
+    {
+        ModalScript script;
+        script.Run<FindCardDialog>("the find dialog", [&](FindCardDialog& dialog) {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(FindCardDialog::kSearchFieldId));
+            auto* results = dynamic_cast<CardList*>(dialog.FindWindow(FindCardDialog::kResultListId));
+            ASSERT_TRUE(field && results);
+            TypeInto(field, "HOUSE");
+            PressKey(field, WXK_RETURN);
+            for (std::size_t row = 0; row < results->GetRowCount(); ++row)
+                found.push_back(results->GetItemText(static_cast<long>(row), 1));
+            PressKey(field, WXK_ESCAPE);
+        });
+        PressKeyOn(List(), 'F', wxMOD_CONTROL);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<wxString>{"das Haus", "la maison"}));
+
+    // Ready: due before now; memorized: introduced, not due; waiting: not
+    // introduced; excluded: the direction's flag set.
+    const int total = Count("1");
+    const int forward[4] = {Count("ForwardX = 0 AND Introduced = 1 AND NextReview < ?1"),
+                            Count("ForwardX = 0 AND Introduced = 1 AND NextReview >= ?1"),
+                            Count("ForwardX = 0 AND Introduced = 0"), Count("ForwardX <> 0")};
+    const int reverse[4] = {Count("ReverseX = 0 AND RIntroduced = 1 AND RNextReview < ?1"),
+                            Count("ReverseX = 0 AND RIntroduced = 1 AND RNextReview >= ?1"),
+                            Count("ReverseX = 0 AND RIntroduced = 0"), Count("ReverseX <> 0")};
+    EXPECT_EQ(total, 5);
+    {
+        ModalScript script;
+        script.Run<LearningProgress>("the learning progress", [&](LearningProgress& dialog) {
+            auto shown = [&](int id) {
+                auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(id));
+                return label ? label->GetLabel() : wxString("<missing>");
+            };
+            EXPECT_EQ(shown(LearningProgress::kTotalId), wxString::Format("%d", total));
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(shown(LearningProgress::kForwardIds[i]), wxString::Format("%d", forward[i])) << i;
+                EXPECT_EQ(shown(LearningProgress::kReverseIds[i]), wxString::Format("%d", reverse[i])) << i;
+            }
+            PressKey(&dialog, WXK_ESCAPE);
+        });
+        PressKeyOn(List(), 'P', wxMOD_CONTROL);
+    }
+}
+
+}  // namespace
+}  // namespace dorvane

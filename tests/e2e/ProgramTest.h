@@ -1,0 +1,79 @@
+#pragma once
+// A test of the program as a user meets it: a fresh account, the main
+// window built as the start-up builds it (after the user's earlier data, if
+// any, was put in its place), a fixed clock and the scheduler's random
+// sequence from its start. The start-up's own window stays hidden meanwhile.
+#include <cstdint>
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+
+#include "shell/DatabasePlace.h"
+#include "shell/ui/CardList.h"
+#include "shell/ui/DorvaneApp.h"
+#include "shell/ui/DorvaneFrame.h"
+#include "store/CardDatabase.h"
+#include "store/Clock.h"
+#include "store/ConfigStore.h"
+#include "store/Random.h"
+#include "tests/e2e/ProgramDriver.h"
+
+namespace dorvane::test {
+
+class ProgramTest : public testing::Test {
+protected:
+    static constexpr std::int64_t kNow = 1'700'000'000;
+
+    void SetUp() override {
+        if (wxFrame* started = wxGetApp().GetMainWindow()) started->Hide();
+        account = FreshAccount();
+        SetNowForTesting(kNow);
+        SeedRandForTesting();
+    }
+
+    void TearDown() override {
+        if (frame) CloseMainWindow(frame);
+        SetNowForTesting(std::nullopt);
+        SeedRandForTesting();
+    }
+
+    // The database in its place, for the user's earlier cards.
+    std::unique_ptr<CardDatabase> Store() {
+        wxString error;
+        std::unique_ptr<CardDatabase> database = OpenDatabaseIn(wxString::FromUTF8(account.DataDir()), error);
+        EXPECT_TRUE(database) << error;
+        return database;
+    }
+    // What the database file holds, read over a connection of its own.
+    std::unique_ptr<CardDatabase> Disk() { return OpenDatabaseFile(account.DatabaseFile()); }
+    wxString Setting(const wxString& key) const { return StoredSetting(account, key); }
+
+    void Start() { frame = StartMainWindow(); }
+
+    wxListCtrl* List() const { return frame->GetCardList()->GetListCtrl(); }
+    // The fronts the card list shows, top to bottom.
+    std::vector<wxString> ListedFronts() const {
+        std::vector<wxString> fronts;
+        CardList* list = frame->GetCardList();
+        for (std::size_t row = 0; row < list->GetRowCount(); ++row)
+            fronts.push_back(list->GetItemText(static_cast<long>(row), 1));
+        return fronts;
+    }
+
+    Account account;
+    DorvaneFrame* frame = nullptr;
+};
+
+// A dialog's button by its id.
+inline wxButton* ButtonOf(wxWindow* dialog, int id) { return dynamic_cast<wxButton*>(dialog->FindWindow(id)); }
+
+// The row of a report list whose first column reads text, or -1.
+inline long RowOf(wxListCtrl* list, const wxString& text) {
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        if (list->GetItemText(row, 0) == text) return row;
+    ADD_FAILURE() << "no row \"" << text << "\"";
+    return -1;
+}
+
+}  // namespace dorvane::test

@@ -1,0 +1,191 @@
+// Studying a category through the main window by keys, in each scoring
+// style chosen from the Options menu, then stepping back and rescoring; the
+// schedules written to the file are checked against the scheduler's rules
+// worked out here for the scores given.
+#include <cmath>
+
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+
+#include "study/ui/CardViewer.h"
+#include "study/ui/RescoreMessageBox.h"
+#include "study/ui/StudyPanel.h"
+#include "tests/e2e/ProgramTest.h"
+
+namespace dorvane {
+namespace {
+
+using namespace test;
+
+// An interval as the scheduler jitters it with the draw r: times 2 to the
+// power r * 0.6 / 32768 - 0.3, the exponent worked in 32-bit floats.
+float Jittered(float interval, int r) {
+    const float exponent = static_cast<float>(r) * 1.8310548e-5f - 0.3f;
+    return static_cast<float>(static_cast<double>(interval) * std::pow(2.0, static_cast<double>(exponent)));
+}
+
+class StudyThroughTheWindow : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        // The scheduler's first draws, in the order the scores will use them.
+        for (int i = 0; i < 5; ++i) draws.push_back(Rand());
+        SeedRandForTesting();
+
+        std::unique_ptr<CardDatabase> store = Store();
+        ASSERT_EQ(store->CategoryInsert("Verbs"), 0);
+        const std::int32_t verbs = CategoryIdOf(*store, "Verbs");
+        const struct {
+            const char* front;
+            const char* back;
+            std::int32_t order;
+        } cards[] = {{"gehen", "to go", 0}, {"kommen", "to come", 1}, {"sehen", "to see", 2}, {"laufen", "to run", 3}};
+        for (const auto& c : cards) {
+            FlashCard card;
+            GenerateCardId(card.CardId);
+            card.Front = c.front;
+            card.Back = c.back;
+            card.CategoryId = verbs;
+            card.IntroductionOrder = c.order;
+            if (card.Front == "laufen") {
+                // Reviewed half an hour ago with a ten-minute interval: due.
+                card.Forward.Introduced = true;
+                card.Forward.ReviewInterval = 600.0f;
+                card.Forward.LastReview = wxDateTime(wxLongLong((kNow - 1800) * 1000));
+                card.Forward.LastScore = 3;
+            }
+            ASSERT_EQ(store->InsertFlashCard(card), 0);
+        }
+    }
+
+    StudyPanel* Study() const { return frame->GetStudyView(); }
+    CardViewer* Viewer() const { return dynamic_cast<CardViewer*>(Study()->FindWindow(StudyPanel::kViewerId)); }
+    wxString Shown() const { return Viewer()->GetCardText(); }
+    wxString Label(int id) const { return dynamic_cast<wxStaticText*>(Study()->FindWindow(id))->GetLabel(); }
+    bool OnShow(int id) const { return Study()->FindWindow(id)->IsShownOnScreen(); }
+    int ListedScore() const {
+        return 5 - dynamic_cast<wxListBox*>(Study()->FindWindow(StudyPanel::kScoreListId))->GetSelection();
+    }
+    int ChosenScore() const {
+        return 5 - dynamic_cast<wxChoice*>(Study()->FindWindow(StudyPanel::kScoreChoiceId))->GetSelection();
+    }
+    void Key(int key) { PressKeyOn(Viewer(), key); }
+    // The forward schedule the file holds for the card.
+    ReviewState Written(const wxString& front) { return CardWithFront(*Disk(), front).Forward; }
+
+    std::vector<int> draws;
+};
+
+TEST_F(StudyThroughTheWindow, EachScoringStyleByKeysThenABackStepAndARescore) {
+    Start();
+    ClickButton(frame->GetViewButton());
+    ASSERT_TRUE(frame->IsStudyViewShown());
+    EXPECT_EQ(Shown(), "laufen") << "the due card comes before the new ones";
+    EXPECT_EQ(Label(StudyPanel::kStatusId), "Ready for Review: 1");
+    EXPECT_TRUE(IsMenuChecked(frame, DorvaneFrame::kIdScoringList));
+
+    // List: Up picks 4; the card was due, so its counter goes back to 0.
+    Key(WXK_RIGHT);
+    EXPECT_EQ(Shown(), "to run");
+    Key(WXK_UP);
+    EXPECT_EQ(ListedScore(), 4);
+    Key(WXK_RETURN);
+    ReviewState laufen = Written("laufen");
+    EXPECT_TRUE(laufen.Introduced);
+    EXPECT_EQ(laufen.LastScore, 4);
+    EXPECT_EQ(laufen.LastReview, wxDateTime(wxLongLong(kNow * 1000)));
+    // 1800 s elapsed times 1 + 0.5 (difficulty 16), above the interval: jittered.
+    EXPECT_FLOAT_EQ(laufen.ReviewInterval, Jittered(2700.0f, draws[0]));
+    EXPECT_EQ(laufen.Difficulty, 16);
+    EXPECT_EQ(laufen.ERC, 0);
+
+    // A new card failed: nothing carries over, the floor of one second; a
+    // fail within twice the interval makes it harder; answered before it
+    // was due, it takes the category's highest counter plus one.
+    EXPECT_EQ(Shown(), "gehen");
+    EXPECT_EQ(ListedScore(), 3);
+    Key(WXK_RIGHT);
+    for (int i = 0; i < 4; ++i) Key(WXK_DOWN);
+    EXPECT_EQ(ListedScore(), 0) << "the score stops at 0";
+    Key(WXK_RETURN);
+    const ReviewState gehen = Written("gehen");
+    EXPECT_EQ(gehen.LastScore, 0);
+    EXPECT_EQ(gehen.ReviewInterval, 1.0f);
+    EXPECT_EQ(gehen.Difficulty, 17);
+    EXPECT_EQ(gehen.ERC, 1);
+
+    // Drop-down: the same keys; a new card passed with 5 gets the first
+    // review's 16 hours and is easier.
+    ChooseMenu(frame, DorvaneFrame::kIdScoringDropDown);
+    EXPECT_EQ(Setting("Scoring"), "dropdown");
+    EXPECT_TRUE(IsMenuChecked(frame, DorvaneFrame::kIdScoringDropDown));
+    EXPECT_TRUE(OnShow(StudyPanel::kScoreChoiceId));
+    EXPECT_FALSE(OnShow(StudyPanel::kScoreListId));
+    EXPECT_EQ(Shown(), "kommen");
+    Key(WXK_RIGHT);
+    Key(WXK_UP);
+    Key(WXK_UP);
+    Key(WXK_UP);
+    EXPECT_EQ(ChosenScore(), 5) << "the score stops at 5";
+    Key(WXK_RIGHT);
+    const ReviewState kommen = Written("kommen");
+    EXPECT_EQ(kommen.LastScore, 5);
+    EXPECT_EQ(kommen.ReviewInterval, 57600.0f);
+    EXPECT_EQ(kommen.Difficulty, 15);
+    EXPECT_EQ(kommen.ERC, 1);
+
+    // Quick: the arrow keys leave the score alone, so the keys score 3,
+    // which gives a new card the first review's hour.
+    ChooseMenu(frame, DorvaneFrame::kIdScoringQuick);
+    EXPECT_EQ(Setting("Scoring"), "quick");
+    EXPECT_TRUE(OnShow(StudyPanel::kQuickScoreId));
+    EXPECT_FALSE(OnShow(StudyPanel::kNextId));
+    EXPECT_EQ(Shown(), "sehen");
+    Key(WXK_RIGHT);
+    Key(WXK_UP);
+    Key(WXK_RETURN);
+    ReviewState sehen = Written("sehen");
+    EXPECT_EQ(sehen.LastScore, 3);
+    EXPECT_EQ(sehen.ReviewInterval, 3600.0f);
+    EXPECT_EQ(sehen.Difficulty, 16);
+    EXPECT_EQ(sehen.ERC, 1);
+
+    // Nothing is due and nothing new is left: the early review of the card
+    // with the lowest counter, at break time.
+    EXPECT_EQ(Shown(), "laufen");
+    EXPECT_EQ(Label(StudyPanel::kStatusId), "Break Time");
+
+    // Back to the list; Left steps back to the last card scored, on its
+    // back with its stored score. A lower score and Enter ask first, then
+    // score it again from the schedule it had before.
+    ChooseMenu(frame, DorvaneFrame::kIdScoringList);
+    EXPECT_EQ(Setting("Scoring"), "list");
+    Key(WXK_LEFT);
+    EXPECT_EQ(Shown(), "to see");
+    EXPECT_EQ(Label(StudyPanel::kDescriptionId), "Back History");
+    EXPECT_EQ(ListedScore(), 3);
+    Key(WXK_DOWN);
+    {
+        ModalScript question;
+        question.Run<RescoreMessageBox>("the rescore question", [](RescoreMessageBox& box) {
+            EXPECT_EQ(box.GetTitle(), "Rescore");
+            ClickButton(box.FindWindow(RescoreMessageBox::kRescoreId));
+        });
+        Key(WXK_RETURN);
+    }
+    sehen = Written("sehen");
+    EXPECT_EQ(sehen.LastScore, 2);
+    // From the new card it was: 5 s times 0.5, below the interval, jittered.
+    EXPECT_FLOAT_EQ(sehen.ReviewInterval, std::max(1.0f, Jittered(2.5f, draws[4])));
+    EXPECT_EQ(sehen.Difficulty, 17);
+    EXPECT_EQ(sehen.ERC, 1);
+    EXPECT_EQ(Label(StudyPanel::kDescriptionId), "Front") << "back to the live card";
+    // The other cards kept what they were given.
+    laufen = Written("laufen");
+    EXPECT_FLOAT_EQ(laufen.ReviewInterval, Jittered(2700.0f, draws[0]));
+    EXPECT_EQ(Written("kommen").ReviewInterval, 57600.0f);
+}
+
+}  // namespace
+}  // namespace dorvane
