@@ -1,6 +1,7 @@
 #include "shell/ui/DorvaneFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -335,8 +336,11 @@ void DorvaneFrame::BuildFrameLayout() {
     SetMenuBar(BuildMenuBar());
     mShortcuts.clear();
     for (const MenuRow& row : kMenuRows) {
+        // Only a label with a tab carries a shortcut; the toolkit would
+        // report every other one on the terminal as a malformed shortcut.
         wxAcceleratorEntry accel;
-        if (accel.FromString(row.label)) mShortcuts.push_back({row.id, accel.GetFlags(), accel.GetKeyCode()});
+        if (std::strchr(row.label, '\t') && accel.FromString(row.label))
+            mShortcuts.push_back({row.id, accel.GetFlags(), accel.GetKeyCode()});
     }
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);

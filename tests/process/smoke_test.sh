@@ -1,7 +1,8 @@
 # The program as a user starts it: `./setup.sh run` (the build is there, so
 # it only starts the program), its window found on the screen and asked to
-# close as a window manager's close box asks; it ends with 0 and leaves its
-# database and the window's place behind.
+# close as a window manager's close box asks; it ends with 0, with no log
+# lines on the terminal, and leaves its database and the window's place
+# behind.
 . "$(dirname "$0")/common.sh"
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,6 +34,10 @@ status=0
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with $status: $(cat "$WORK/run.out")"
 [ -e "$DATABASE" ] || fail "no database after the program ended"
+# Neither the toolkit's log ("12:34:56: Debug: ...") nor GTK's warnings
+# ("(dorvane:123): Gtk-WARNING ...") reach the user's terminal.
+chatter=$(grep -E "^[0-9]{2}:[0-9]{2}:[0-9]{2}: |^\(dorvane:[0-9]+\)" "$WORK/run.out" || true)
+[ -z "$chatter" ] || fail "the program wrote to the terminal: $chatter"
 [ "$(sqlite3 "$DATABASE" "SELECT count(*) FROM sqlite_master WHERE name IN ('Cards', 'Categories')")" -eq 2 ] \
     || fail "the database lacks its tables"
 grep -q '^DorvaneFramePosition=' "$XDG_CONFIG_HOME/Dorvane/Dorvane.conf" || fail "the window's place was not stored"

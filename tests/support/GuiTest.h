@@ -21,6 +21,7 @@ class FailingModalHook;
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/bitmap.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
@@ -87,6 +88,18 @@ inline wxBitmap CaptureWindow(wxWindow* window) {
     memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
     memory.SelectObject(wxNullBitmap);
     return bitmap;
+}
+
+// How many pixels of each row a list box shows, top to bottom (rows are a
+// pixel taller or shorter where their height is not whole); 0 for a row
+// that is not on show.
+inline std::vector<int> RowHeightsOnShow(wxListBox* list) {
+    std::vector<int> heights(list->GetCount(), 0);
+    for (int y = 0; y < list->GetClientSize().y; ++y) {
+        const int row = list->HitTest(wxPoint(10, y));
+        if (row >= 0) ++heights[row];
+    }
+    return heights;
 }
 
 // Saves what a window shows as a PNG, for looking at a layout by eye.

@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <memory>
 
 #include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
@@ -148,6 +151,37 @@ TEST_F(DorvaneFrameTest, StartsInListViewAndTheViewButtonSwitchesBackAndForth) {
     // Asking for the view already shown changes nothing.
     mFrame->ShowStudyView(false);
     EXPECT_EQ(view->GetLabel(), "Study");
+}
+
+TEST_F(DorvaneFrameTest, TheStudyViewOfAFirstStartHasRoomForTheCardAndEveryScoreRow) {
+    {
+        std::unique_ptr<CardDatabase> setup = OpenSameFile();
+        ASSERT_EQ(setup->CategoryInsert("Default"), 0);
+        ASSERT_EQ(setup->InsertFlashCard(test::MakeCard("front", "back", 0, 1)), 0);
+    }
+    Open();
+    mFrame->ShowStudyView(true);
+    // The score list learns its real row height once its rows are on show.
+    for (int i = 0; i < 20; ++i) {
+        test::PumpEvents();
+        wxMilliSleep(10);
+    }
+    auto* scores = dynamic_cast<wxListBox*>(mFrame->GetStudyView()->FindWindow(StudyPanel::kScoreListId));
+    ASSERT_TRUE(scores && scores->IsShownOnScreen());
+    const std::vector<int> heights = test::RowHeightsOnShow(scores);
+    const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_GT(*lowest, 0) << "a score row is not on show";
+    EXPECT_GE(*lowest, *highest - 2) << "a score row is cut off";
+    // Nothing of the study view is squeezed below what it needs.
+    EXPECT_GE(mFrame->GetClientSize().y, mFrame->GetSizer()->GetMinSize().y);
+    EXPECT_GE(mFrame->GetSize().y, mFrame->GetMinSize().y);
+
+    // Back in the list and in the study view again, the window keeps its size.
+    const wxSize roomy = mFrame->GetSize();
+    mFrame->ShowStudyView(false);
+    mFrame->ShowStudyView(true);
+    test::PumpEvents();
+    EXPECT_EQ(mFrame->GetSize(), roomy);
 }
 
 TEST_F(DorvaneFrameTest, DefaultsWithoutStoredSettingsAndTheFileInItsPlace) {

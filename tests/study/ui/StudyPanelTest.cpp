@@ -13,16 +13,6 @@ using test::Settle;
 
 class StudyPanelTest : public test::StudyPanelFixture {
 protected:
-    // How many pixels of each row the list shows, top to bottom (rows are
-    // a pixel taller or shorter where their height is not whole).
-    static std::vector<int> RowHeightsOnShow(wxListBox* list) {
-        std::vector<int> heights(list->GetCount(), 0);
-        for (int y = 0; y < list->GetClientSize().y; ++y) {
-            const int row = list->HitTest(wxPoint(10, y));
-            if (row >= 0) ++heights[row];
-        }
-        return heights;
-    }
 
     // Three new cards, shown in this order.
     void AddThreeCards() {
@@ -78,7 +68,7 @@ TEST_F(StudyPanelTest, ScoringStylesShowTheirOwnControls) {
         wxListBox* list = c.quick ? static_cast<wxListBox*>(Quick()) : ScoreList();
         if (!c.choice) {
             Settle();
-            const std::vector<int> heights = RowHeightsOnShow(list);
+            const std::vector<int> heights = test::RowHeightsOnShow(list);
             const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
             EXPECT_GE(*lowest, *highest - 2) << c.style << ": a row is cut off";
         }
