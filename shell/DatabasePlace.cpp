@@ -5,6 +5,7 @@
 
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
+#include "store/StoreFailure.h"
 
 namespace dorvane {
 
@@ -41,7 +42,8 @@ std::unique_ptr<CardDatabase> OpenDatabaseIn(const wxString& directory, wxString
     }
     file.SetFullName(kDatabaseFileName);
     if (database->Open(file.GetFullPath()) != 0) {
-        errorText = wxString::Format("Unable to create database file.\n%s", file.GetFullPath());
+        errorText = StoreFailureText(database.get(),
+                                     wxString::Format("Unable to create database file.\n%s", file.GetFullPath()));
         return nullptr;
     }
     return database;

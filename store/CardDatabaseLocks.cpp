@@ -13,6 +13,22 @@ namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
+// Ending a transaction after a failed read or write must not hide why it
+// failed: the failure noted before stays the thread's last outcome.
+class KeptFailure {
+public:
+    explicit KeptFailure(const CardDatabase& database)
+        : mDatabase(database), mFailure(database.GetLastFailure()) {}
+    ~KeptFailure() {
+        if (mFailure != StoreFailure::None)
+            NoteStoreResult(&mDatabase, mFailure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
+    }
+
+private:
+    const CardDatabase& mDatabase;
+    StoreFailure mFailure;
+};
+
 // Between two tries for a lock that a caller waits for longer.
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(10);
 
@@ -81,13 +97,17 @@ int CardDatabase::CommitTransaction() {
     if (!mpDb || sqlite3_get_autocommit(mpDb)) return -1;
     if (ExecuteSql("COMMIT") == 0) return 0;
     // Leave no transaction half open behind a failed commit.
-    if (!sqlite3_get_autocommit(mpDb)) ExecuteSql("ROLLBACK");
+    if (!sqlite3_get_autocommit(mpDb)) {
+        KeptFailure kept(*this);
+        ExecuteSql("ROLLBACK");
+    }
     return -1;
 }
 
 int CardDatabase::RollbackTransaction() {
     Guard lock(mMutex);
     if (!mpDb || sqlite3_get_autocommit(mpDb)) return -1;
+    KeptFailure kept(*this);
     return ExecuteSql("ROLLBACK");
 }
 
@@ -130,10 +150,8 @@ int CardDatabase::CommitTransaction(const std::function<bool()>& keepWaiting) {
     if (result == 0) return 0;
     Guard lock(mMutex);
     if (mpDb && !sqlite3_get_autocommit(mpDb)) {
-        // Rolling back must not turn the busy failure into a success.
-        const StoreFailure failure = GetLastFailure();
+        KeptFailure kept(*this);
         ExecuteSql("ROLLBACK");
-        NoteStoreResult(this, failure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
     }
     return -1;
 }
@@ -178,6 +196,7 @@ CardDatabase::ReadTransaction::ReadTransaction(CardDatabase& database)
 
 CardDatabase::ReadTransaction::~ReadTransaction() {
     if (!mBegun || !mDatabase.mpDb || sqlite3_get_autocommit(mDatabase.mpDb)) return;
+    KeptFailure kept(mDatabase);
     if (mDatabase.ExecuteSql("COMMIT") != 0 && !sqlite3_get_autocommit(mDatabase.mpDb))
         mDatabase.ExecuteSql("ROLLBACK");
 }

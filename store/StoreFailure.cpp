@@ -54,9 +54,13 @@ StoreFailure LastStoreFailure(const CardDatabase* database) {
 
 wxString DatabaseInUseText() { return _("The database is in use by another copy of Dorvane."); }
 
-wxString StoreFailureText(const CardDatabase* database, const wxString& text) {
-    if (LastStoreFailure(database) != StoreFailure::Busy) return text;
+wxString StoreFailureText(StoreFailure failure, const wxString& text) {
+    if (failure != StoreFailure::Busy) return text;
     return text.empty() ? DatabaseInUseText() : text + "\n" + DatabaseInUseText();
+}
+
+wxString StoreFailureText(const CardDatabase* database, const wxString& text) {
+    return StoreFailureText(LastStoreFailure(database), text);
 }
 
 }  // namespace dorvane

@@ -31,5 +31,8 @@ wxString DatabaseInUseText();
 // right after the failing operation (for a failed Open, before deleting the
 // store).
 wxString StoreFailureText(const CardDatabase* database, const wxString& text);
+// The same for a failure noted earlier, where later calls on the store have
+// replaced the thread's last outcome.
+wxString StoreFailureText(StoreFailure failure, const wxString& text);
 
 }  // namespace dorvane

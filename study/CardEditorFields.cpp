@@ -7,6 +7,7 @@
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
+#include "store/StoreFailure.h"
 #include "store/TextHelpers.h"
 
 namespace dorvane {
@@ -98,8 +99,9 @@ int ReadCardFields(CardDatabase& database, const CardFields& fields, CardFieldsH
     case CategoryLookup::Declined: return Refuse(refusal, CardField::Category, wxString());
     case CategoryLookup::NotMade:
         return Refuse(refusal, CardField::Category,
-                      wxString::Format(_("The category \"%s\" cannot be created in the database."),
-                                       CategoryNameOfField(fields.category)),
+                      StoreFailureText(&database,
+                                       wxString::Format(_("The category \"%s\" cannot be created in the database."),
+                                                        CategoryNameOfField(fields.category))),
                       _("Error"));
     }
     // A blank order needs the category, so it comes last: after every card

@@ -83,12 +83,19 @@ void StudyModel::SetScore(int score) {
 
 int StudyModel::ShowNextStep() {
     int result = 0;
+    // Noted right after a failed write: choosing the next card reads the
+    // store again and replaces the thread's last outcome.
+    const auto applyScore = [this] {
+        const int written = ApplyScore();
+        if (written != 0 && mDatabase) mScoreWriteFailure = mDatabase->GetLastFailure();
+        return written;
+    };
     if (mSide == CardSide::Front) {
         mSide = CardSide::Back;
     } else {
         mSide = CardSide::Front;
         if (IsLiveCard()) {
-            result = ApplyScore();
+            result = applyScore();
             LoadCurrentCard();
         } else {
             const HistoryEntry* entry = ShownHistoryEntry();
@@ -97,7 +104,7 @@ int StudyModel::ShowNextStep() {
             if (entry && CardIdEquals(entry->CardId, mCurrentCard.CardId) &&
                 mScore != ShownState().LastScore) {
                 StateInDirection(mCurrentCard, entry->Direction) = entry->PriorState;
-                result = ApplyScore();
+                result = applyScore();
             }
             --mHistoryIndex;
             LoadCurrentCard();

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "store/FlashCard.h"
+#include "store/StoreFailure.h"
 
 namespace dorvane {
 
@@ -110,6 +111,9 @@ public:
     // be written, so the caller can tell the user; the model has moved on
     // all the same.
     int ShowNextStep();
+    // Why the last failed score write failed (the card chosen next has been
+    // read since, so the store's own record no longer tells).
+    StoreFailure GetScoreWriteFailure() const { return mScoreWriteFailure; }
     void ShowPreviousStep();
     bool CanShowPrevious() const;
     bool NeedsRescoreOnNext() const;
@@ -190,6 +194,7 @@ private:
     bool mCategoryEmpty = false;
     bool mAllExcluded = false;
     int mLastChoiceResult = 0;
+    StoreFailure mScoreWriteFailure = StoreFailure::None;
     int mScore = 3;
     CardSide mSide = CardSide::Front;
     dorvane::CardId mStudiedCardId;

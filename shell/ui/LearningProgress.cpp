@@ -8,6 +8,7 @@
 
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
+#include "store/StoreFailure.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
@@ -30,6 +31,8 @@ bool LearningProgress::Create(CardDatabase* database, wxWindow* parent, wxWindow
                               const wxPoint& pos, const wxSize& size, long style) {
     mDatabase = database;
     mCountsRead = database && ReadLearningProgress(*database, Now(), mCounts) == 0;
+    if (!mCountsRead)
+        mFailureText = StoreFailureText(database, "The learning progress cannot be read from the database.");
     if (!CreateDialogWindow(*this, parent, id, caption, pos, size, style, wxWS_EX_VALIDATE_RECURSIVELY))
         return false;
     CreateControls();
@@ -95,7 +98,7 @@ void LearningProgress::ShowCounts() {
 
 int LearningProgress::ShowModal() {
     if (!mCountsRead) {
-        wxMessageBox("The learning progress cannot be read from the database.", "Error",
+        wxMessageBox(mFailureText, "Error",
                      wxOK | wxICON_ERROR | wxCENTRE, GetParent());
         return wxCANCEL;
     }

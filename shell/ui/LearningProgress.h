@@ -48,6 +48,8 @@ private:
     CardDatabase* mDatabase = nullptr;
     LearningProgressCounts mCounts;
     bool mCountsRead = false;
+    // Worded when the counts are read: later reads would hide why they failed.
+    wxString mFailureText;
     wxStaticText* mCategoryLine = nullptr;
     wxStaticText* mTotal = nullptr;
     wxStaticText* mForward[4] = {};

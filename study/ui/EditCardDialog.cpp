@@ -16,6 +16,7 @@
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
+#include "store/StoreFailure.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/CardEditorFields.h"
 #include "study/ui/EditSchedulePanel.h"
@@ -269,8 +270,8 @@ void EditCardDialog::OnOK(wxCommandEvent&) {
     // A card the store refused is not passed off as stored: the dialog stays
     // open with the user's typing, to try again or cancel.
     if (StoreEditedCard(*mDatabase, mCard) != 0) {
-        wxMessageBox(_("The card cannot be saved in the database."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR,
-                     this);
+        wxMessageBox(StoreFailureText(mDatabase, _("The card cannot be saved in the database.")), _("Error"),
+                     wxOK | wxCENTRE | wxICON_ERROR, this);
         return;
     }
     SaveWindowGeometry(kAppName, kGeometryKey, this);

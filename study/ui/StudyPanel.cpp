@@ -14,6 +14,7 @@
 #include <wx/time.h>
 
 #include "store/CardDatabase.h"
+#include "store/StoreFailure.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/StudyTexts.h"
 #include "study/ui/CardViewer.h"
@@ -345,7 +346,8 @@ void StudyPanel::DeleteCurrentCard() {
     ClearHeldKeys();
     if (answer != wxOK) return;
     if (mDatabase->DeleteFlashCard(id) != 0) {
-        wxMessageBox("The card cannot be deleted from the database.", "Error", wxOK | wxICON_ERROR, this);
+        wxMessageBox(StoreFailureText(mDatabase, "The card cannot be deleted from the database."), "Error",
+                     wxOK | wxICON_ERROR, this);
         ClearHeldKeys();
         return;
     }
@@ -356,7 +358,8 @@ void StudyPanel::Next() {
     if (!mModel || IsNullCardId(mModel->GetCurrentCardId())) return;
     if (mModel->NeedsRescoreOnNext()) AskRescore();
     if (mModel->ShowNextStep() != 0) {
-        wxMessageBox("The score cannot be saved in the database.", "Error", wxOK | wxICON_ERROR, this);
+        wxMessageBox(StoreFailureText(mModel->GetScoreWriteFailure(), "The score cannot be saved in the database."),
+                     "Error", wxOK | wxICON_ERROR, this);
         ClearHeldKeys();
     }
 }

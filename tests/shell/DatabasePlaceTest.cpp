@@ -101,3 +101,19 @@ TEST(DatabasePlace, FailuresGiveTheTextOfTheirBox) {
     again.ReadAll(&text);
     EXPECT_EQ(text, "not a database at all, just some text\n");
 }
+
+// The start-up box for a file that another copy holds says so (after the
+// store's usual wait for the lock).
+TEST(DatabasePlace, AFileHeldByAnotherCopySaysSo) {
+    const wxString root = wxString::FromUTF8(test::MakeTempDir("place"));
+    wxString error;
+    ASSERT_TRUE(OpenDatabaseIn(root, error));
+    CardDatabase other;
+    ASSERT_EQ(other.Open(root + "/FlashCards2.dvx"), 0);
+    ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
+    EXPECT_FALSE(OpenDatabaseIn(root, error));
+    EXPECT_EQ(error, "Unable to create database file.\n" + root +
+                         "/FlashCards2.dvx\nThe database is in use by another copy of Dorvane.");
+    ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
+    EXPECT_TRUE(OpenDatabaseIn(root, error));
+}

@@ -92,6 +92,36 @@ TEST_F(StoreBusyTest, EachThreadKeepsItsOwnFailure) {
 }
 
 // The start-up of the main window shows the failed Open in these words.
+// Ending a transaction after a busy failure keeps the failure for the
+// message that follows.
+TEST_F(StoreBusyTest, EndingATransactionKeepsTheBusyFailure) {
+    Insert(MakeCard("stored"));
+    ASSERT_EQ(db.ExecuteSql("PRAGMA busy_timeout=0"), 0);
+    {
+        CardDatabase::ReadTransaction reads(db);
+        ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
+        std::int32_t n = 0;
+        EXPECT_EQ(db.CountAllCards(n), -1);
+    }
+    EXPECT_EQ(db.GetLastFailure(), StoreFailure::Busy) << "read transaction";
+    ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
+    {
+        CardDatabase::Transaction writes(db);
+        ASSERT_EQ(other.ExecuteSql("BEGIN"), 0);
+        std::int32_t n = 0;
+        ASSERT_EQ(other.CountAllCards(n), 0);  // a reader the commit must wait for
+        ASSERT_EQ(db.InsertFlashCard(MakeCard("new")), 0);
+        EXPECT_EQ(writes.Commit(), -1);
+    }
+    EXPECT_EQ(db.GetLastFailure(), StoreFailure::Busy) << "rolled back commit";
+    ASSERT_EQ(other.ExecuteSql("COMMIT"), 0);
+    {
+        CardDatabase::Transaction writes(db);
+        EXPECT_EQ(db.ExecuteSql("CREATE TABLE Spare (x)"), 0);
+    }
+    EXPECT_EQ(db.GetLastFailure(), StoreFailure::None) << "a rollback after success is no failure";
+}
+
 TEST_F(StoreBusyTest, OpenThatMeetsAnotherCopysLockSaysSo) {
     ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
     CardDatabase third;

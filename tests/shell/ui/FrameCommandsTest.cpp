@@ -758,8 +758,8 @@ TEST_F(FrameCommands, TheStudyTimerRunsOnlyWhileTheWindowIsActive) {
     keyDown(WXK_RIGHT);
     EXPECT_EQ(Viewer(), "Verbs 1");
     // A tick of the timer changes nothing on show.
-    wxTimerEvent tick;
-    tick.SetId(Frame::kStudyTimerId);
+    wxTimer timer(mFrame, Frame::kStudyTimerId);
+    wxTimerEvent tick(timer);
     mFrame->GetEventHandler()->ProcessEvent(tick);
     EXPECT_EQ(Viewer(), "Verbs 1");
 }
@@ -1021,7 +1021,9 @@ TEST_F(FrameWithoutDatabase, TheCommandsThatNeedTheDatabaseAreGreyedOutAndDoNoth
         }
         // The "History..." item stays in this window; in study view it
         // follows the card on show, in list view it keeps its state.
-        if (study) EXPECT_FALSE(Enabled(Frame::kIdHistory));
+        if (study) {
+            EXPECT_FALSE(Enabled(Frame::kIdHistory));
+        }
         // The keys say nothing either.
         test::NoModalDialog none;
         PressKey(study ? static_cast<wxWindow*>(mFrame->GetStudyView()) : ListCtrl(), 'N', wxMOD_CONTROL);

@@ -89,6 +89,19 @@ TEST_F(LearningProgressUi, NamesTheCategoryOnlyFromTwoCardsAndTheCloseBoxEndsIt)
     }
 }
 
+TEST_F(LearningProgressUi, CountsHeldByAnotherCopySaySo) {
+    AddCards(AddCategory("Words"), 3, Due::Now);
+    ASSERT_EQ(db.ExecuteSql("PRAGMA busy_timeout=0"), 0);
+    CardDatabase other;
+    ASSERT_EQ(other.Open(wxString::FromUTF8(path)), 0);
+    ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
+    LearningProgress dialog(&db, parent.get());
+    ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
+    wxTEST_DIALOG(dialog.ShowModal(), ExpectMessage(wxID_OK, "Error",
+                                                    "The learning progress cannot be read from the database.\n"
+                                                    "The database is in use by another copy of Dorvane."));
+}
+
 TEST_F(LearningProgressUi, UnreadableCountsShowAnErrorBoxInsteadOfTheDialog) {
     AddCards(AddCategory("Words"), 3, Due::Now);
     BreakCardsTable();

@@ -114,7 +114,8 @@ protected:
             auto config = OpenConfig();
             for (const char* key : {kGeometryKey, kAdvancedKey, kCurrentCategoryKey}) config->DeleteEntry(key);
         }
-        ASSERT_EQ(db.Open(wxString::FromUTF8(test::MakeTempDir("editor") + "/cards.db")), 0);
+        path = test::MakeTempDir("editor") + "/cards.db";
+        ASSERT_EQ(db.Open(wxString::FromUTF8(path)), 0);
         db.AddObserver(&observer);
         frame = new wxFrame(nullptr, wxID_ANY, "main");
         frame->Show();
@@ -200,6 +201,7 @@ protected:
         return Store(card);
     }
 
+    std::string path;
     CardDatabase db;
     CountingObserver observer;
     wxFrame* frame = nullptr;
@@ -594,6 +596,29 @@ TEST_F(EditCardTest, ACardTheStoreRefusesIsReportedAndCanBeSavedAgain) {
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].Front, "kept");
     EXPECT_EQ(observer.count, 1);
+}
+
+TEST_F(EditCardTest, ACardRefusedWhileAnotherCopyWritesSaysSo) {
+    AddCategory("Default");
+    ASSERT_EQ(db.ExecuteSql("PRAGMA busy_timeout=0"), 0);
+    CardDatabase other;
+    ASSERT_EQ(other.Open(wxString::FromUTF8(path)), 0);
+    ASSERT_EQ(other.ExecuteSql("BEGIN IMMEDIATE"), 0);
+    FlashCard fresh;
+    Edit(fresh,
+         DriveEditor([&](Editor& e) {
+             Editor::Type(e.Front(), "kept");
+             Editor::Type(e.Back(), "typing");
+             e.Press(wxID_OK);  // the other copy holds the write lock
+             EXPECT_TRUE(e.Dialog()->IsShown());
+             ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
+             e.Press(wxID_OK);
+         }),
+         ExpectBox("Error", "The card cannot be saved in the database.\n"
+                            "The database is in use by another copy of Dorvane."));
+    const std::vector<FlashCard> cards = AllCards();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].Front, "kept");
 }
 
 TEST_F(EditCardTest, AStoreThatCannotBeReadIsLoggedAndOkNeverRepeats) {

@@ -177,6 +177,26 @@ TEST_F(StudyPanelStoreTest, AScoreThatCannotBeWrittenIsReported) {
     EXPECT_EQ(Read(beta).Forward.LastScore, 3);
 }
 
+// Another copy holding the write lock: the boxes say so, although the panel
+// reads the store again after the failed write.
+TEST_F(StudyPanelStoreTest, WritesRefusedByAnotherCopySaySo) {
+    StudyTwoCards();
+    ASSERT_EQ(db->ExecuteSql("PRAGMA busy_timeout=0"), 0);
+    CardDatabase other;
+    ASSERT_EQ(other.Open(wxString::FromUTF8(path)), 0);
+    ASSERT_EQ(other.ExecuteSql("BEGIN IMMEDIATE"), 0);
+    const wxString inUse = "\nThe database is in use by another copy of Dorvane.";
+    Press(WXK_RIGHT);
+    wxTEST_DIALOG(Press(WXK_RIGHT),
+                  ExpectMessage(wxID_OK, "Error", "The score cannot be saved in the database." + inUse));
+    EXPECT_NE(ViewerText(), "Error") << "the next card was read all the same";
+    wxTEST_DIALOG(panel->DeleteCurrentCard(), ExpectMessage(wxID_OK, "Delete Card", test::kDeleteQuestion),
+                  ExpectMessage(wxID_OK, "Error", "The card cannot be deleted from the database." + inUse));
+    ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
+    EXPECT_FALSE(Read(gamma).Forward.Introduced);
+    EXPECT_TRUE(Exists(alpha) && Exists(beta) && Exists(gamma));
+}
+
 TEST_F(StudyPanelStoreTest, ACardThatCannotBeReadCannotBeEditedOrDeleted) {
     StudyTwoCards();
     // The table is away while the store reloads: the card on show cannot be
