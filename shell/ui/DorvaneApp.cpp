@@ -54,6 +54,7 @@ bool DorvaneApp::OnInit() {
 
     auto* frame = new DorvaneFrame(nullptr, DorvaneFrame::kWindowId, _("Dorvane"));
     mMainWindow = frame;
+    CloseSplashWithWindow(splash.get(), frame);
     frame->Show(true);
     // Without a window manager to keep it on top, the new window would
     // cover the splash for the rest of its time.
@@ -106,6 +107,15 @@ wxSplashScreen* DorvaneApp::ShowSplash(const wxString& splashPath) {
     // It closes and destroys itself when its time is up or it is clicked.
     return new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMilliseconds, nullptr, -1,
                        wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+}
+
+void CloseSplashWithWindow(wxSplashScreen* splash, wxTopLevelWindow* window) {
+    if (!splash) return;
+    wxWeakRef<wxSplashScreen> shown(splash);
+    window->Bind(wxEVT_CLOSE_WINDOW, [shown](wxCloseEvent& event) {
+        if (shown) shown->Close(true);
+        event.Skip();
+    });
 }
 
 int DorvaneApp::OnExit() {

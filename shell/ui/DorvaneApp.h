@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 
 class wxSplashScreen;
+class wxTopLevelWindow;
 
 namespace dorvane {
 
@@ -46,6 +47,11 @@ private:
     std::unique_ptr<InstanceServer> mInstanceServer;
     std::unique_ptr<wxSingleInstanceChecker> mInstanceChecker;
 };
+
+// The splash goes when the window closes: a window closed during the
+// splash's time leaves nothing behind on the screen, and the program ends at
+// once instead of when the splash's time runs out. A null splash is ignored.
+void CloseSplashWithWindow(wxSplashScreen* splash, wxTopLevelWindow* window);
 
 }  // namespace dorvane
 

@@ -10,6 +10,7 @@ namespace dorvane {
 wxIMPLEMENT_DYNAMIC_CLASS(EulaDialog, wxDialog);
 
 wxBEGIN_EVENT_TABLE(EulaDialog, wxDialog)
+    EVT_CHAR_HOOK(EulaDialog::OnCharHook)
 wxEND_EVENT_TABLE()
 
 EulaDialog::EulaDialog() = default;
@@ -45,6 +46,16 @@ void EulaDialog::CreateControls() {
                                 wxTE_MULTILINE | wxTE_READONLY);
     top->Add(text, 1, wxGROW | wxALL, 5);
     top->Fit(this);
+}
+
+void EulaDialog::OnCharHook(wxKeyEvent& event) {
+    // The toolkit turns Escape into a Cancel button, which this dialog has
+    // not; it ends the dialog as the close box does.
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        Close();
+        return;
+    }
+    event.Skip();
 }
 
 }  // namespace dorvane

@@ -1,6 +1,7 @@
 #pragma once
 // The disclaimer in a read-only text that grows with the dialog. It has no
-// buttons: the close box ends it.
+// buttons: the close box ends it, and so does Escape, for a keyboard or a
+// desktop without close boxes.
 #include <wx/dialog.h>
 #include <wx/intl.h>
 
@@ -23,6 +24,8 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = kStyle);
 
     static wxString DisclaimerText();
+
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     void CreateControls();

@@ -82,6 +82,13 @@ TEST_F(SmallDialogsUi, DisclaimerShowsItsTextThatGrowsWithTheDialog) {
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(after, before + wxSize(100, 80));
+    // Escape in the text ends it as the close box does; other keys stay.
+    EXPECT_EQ(ShowModalAndDo(*dialog, [&] {
+                  PressKey(control, WXK_DOWN);
+                  EXPECT_TRUE(dialog->IsModal());
+                  PressKey(control, WXK_ESCAPE);
+              }),
+              wxID_CANCEL);
     dialog->Destroy();
 }
 
