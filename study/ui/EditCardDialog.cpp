@@ -112,6 +112,14 @@ bool EditCardDialog::Create(CardDatabase* database, wxWindow* parent, wxWindowID
     SetSize(fitted);
     Centre();
     RestoreWindowGeometry(kAppName, kGeometryKey, this);
+    // The pages not on show keep the layout they got while they were being
+    // measured, with text fields of no height; GTK would warn about those
+    // on the terminal when the dialog first shows.
+    Layout();
+    for (size_t page = 0; page < mNotebook->GetPageCount(); ++page) {
+        mNotebook->GetPage(page)->SetSize(mNotebook->GetClientSize());
+        mNotebook->GetPage(page)->Layout();
+    }
     return true;
 }
 

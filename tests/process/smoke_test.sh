@@ -1,8 +1,8 @@
 # The program as a user starts it: `./setup.sh run` (the build is there, so
-# it only starts the program), its window found on the screen and asked to
-# close as a window manager's close box asks; it ends with 0, with no log
-# lines on the terminal, and leaves its database and the window's place
-# behind.
+# it only starts the program), its window found on the screen, the card
+# editor opened by its shortcut and left, and the window asked to close as a
+# window manager's close box asks; it ends with 0, with no log lines on the
+# terminal, and leaves its database and the window's place behind.
 . "$(dirname "$0")/common.sh"
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,6 +23,28 @@ for _ in $(seq 600); do
 done
 [ -n "$window" ] || fail "no window titled Dorvane: $(cat "$WORK/run.out")"
 [ -e "$DATABASE" ] || fail "the window has no database at $DATABASE"
+
+# wait_for_window NAME [gone]: until a shown window of that title is there
+# (or, with "gone", no longer there).
+wait_for_window() {
+    for _ in $(seq 100); do
+        if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+            [ "${2:-}" != gone ] && return 0
+        else
+            [ "${2:-}" = gone ] && return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The card editor, opened by its shortcut and left with Escape.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+xdotool key ctrl+n
+wait_for_window "Edit Flash Card" || fail "Ctrl+N opened no card editor"
+xdotool key Escape
+wait_for_window "Edit Flash Card" gone || fail "Escape left the card editor open"
 
 "$CLOSE_REQUEST" "$window" || fail "the close request could not be sent"
 for _ in $(seq 300); do
