@@ -12,6 +12,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "bench/StudyBench.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/ConfigStore.h"
@@ -119,12 +120,7 @@ void BM_ChooseNextCard(benchmark::State& state) {
     DueStore& store = DueStore::Get();
     StudyModel model(&store.Db());
     model.SetReviewDirections(kForwardDirectionBit | kReverseDirectionBit);
-    FlashCard card;
-    ReviewDirection direction = ReviewDirection::None;
-    for (auto _ : state) {
-        if (model.ChooseNextCard(card, direction) != 0) state.SkipWithError("no card chosen");
-        benchmark::DoNotOptimize(card);
-    }
+    bench::MeasureChooseNextCard(state, model);
 }
 BENCHMARK(BM_ChooseNextCard)->Unit(benchmark::kMillisecond);
 

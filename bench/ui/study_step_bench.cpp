@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include "bench/BenchFiles.h"
+#include "bench/StudyBench.h"
 #include "bench/ui/GuiBench.h"
 #include "shell/DatabasePlace.h"
 #include "shell/ui/DorvaneFrame.h"
@@ -55,21 +56,7 @@ struct Program {
         wxString error;
         std::unique_ptr<CardDatabase> db = OpenDatabaseIn(folder, error);
         if (!db || db->CategoryInsert("Default") != 0) std::abort();
-        CardDatabase::Transaction transaction(*db);
-        for (int i = 0; i < kCards; ++i) {
-            FlashCard card;
-            GenerateCardId(card.CardId);
-            card.Front = wxString::Format("front %d of a card in the study benchmark", i);
-            card.Back = wxString::Format("back %d", i);
-            card.CategoryId = 0;
-            card.IntroductionOrder = i;
-            card.Forward.Introduced = true;
-            card.Forward.ReviewInterval = 60.0f + static_cast<float>(i % 997) * 37.0f;
-            card.Forward.LastReview = wxDateTime(wxLongLong((kNow - 200000 - (i * 7919) % 100000) * 1000));
-            card.Forward.LastScore = 3;
-            if (db->InsertFlashCard(card) != 0) std::abort();
-        }
-        if (transaction.Commit() != 0) std::abort();
+        bench::AddDueForwardCards(*db, 0, kCards, kNow);
         db.reset();
 
         WriteConfigString(kDatabasePathKey, folder);
@@ -174,12 +161,7 @@ void BM_ChooseNextCard(benchmark::State& state) {
     std::unique_ptr<CardDatabase> db = std::make_unique<CardDatabase>();
     if (db->Open(Shared().folder + "/" + kDatabaseFileName) != 0) std::abort();
     StudyModel model(db.get());
-    FlashCard card;
-    ReviewDirection direction = ReviewDirection::None;
-    for (auto _ : state) {
-        if (model.ChooseNextCard(card, direction) != 0) state.SkipWithError("no card chosen");
-        benchmark::DoNotOptimize(card);
-    }
+    bench::MeasureChooseNextCard(state, model);
 }
 BENCHMARK(BM_ChooseNextCard)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 
 #include "bench/BenchFiles.h"
+#include "bench/StudyBench.h"
 #include "bench/ui/GuiBench.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
@@ -110,21 +111,7 @@ struct StudyFixture {
     StudyFixture() {
         SetNowForTesting(kNow);
         if (db.Open(wxString::FromUTF8(path)) != 0 || db.CategoryInsert("Default") != 0) std::abort();
-        CardDatabase::Transaction transaction(db);
-        for (int i = 0; i < kCards; ++i) {
-            FlashCard card;
-            GenerateCardId(card.CardId);
-            card.Front = wxString::Format("front %d of a card in the study benchmark", i);
-            card.Back = wxString::Format("back %d", i);
-            card.CategoryId = 0;
-            card.IntroductionOrder = i;
-            card.Forward.Introduced = true;
-            card.Forward.ReviewInterval = 60.0f + static_cast<float>(i % 997) * 37.0f;
-            card.Forward.LastReview = wxDateTime(wxLongLong((kNow - 200000 - (i * 7919) % 100000) * 1000));
-            card.Forward.LastScore = 3;
-            if (db.InsertFlashCard(card) != 0) std::abort();
-        }
-        if (transaction.Commit() != 0) std::abort();
+        bench::AddDueForwardCards(db, 0, kCards, kNow);
         frame = bench::ShowUntilFirstIdle<wxFrame>([this] {
             auto* made = new wxFrame(nullptr, wxID_ANY, "Study", wxDefaultPosition, wxSize(800, 600));
             panel = new StudyPanel(made);
@@ -150,12 +137,7 @@ StudyFixture& Study() {
 
 void BM_ChooseNextCard(benchmark::State& state) {
     StudyModel model(&Study().db);
-    FlashCard card;
-    ReviewDirection direction = ReviewDirection::None;
-    for (auto _ : state) {
-        if (model.ChooseNextCard(card, direction) != 0) state.SkipWithError("no card chosen");
-        benchmark::DoNotOptimize(card);
-    }
+    bench::MeasureChooseNextCard(state, model);
 }
 BENCHMARK(BM_ChooseNextCard)->Unit(benchmark::kMillisecond);
 

@@ -73,6 +73,27 @@ protected:
     void Key(int key) { PressKeyOn(Viewer(), key); }
     // The forward schedule the file holds for the card.
     ReviewState Written(const wxString& front) { return CardWithFront(*Disk(), front).Forward; }
+    // Options > Scoring > item: stored at once, checked in the menu, and the
+    // study view shows the style's own score control instead of another's.
+    void ChooseScoring(int item, const char* stored, int shownControl, int hiddenControl) {
+        SCOPED_TRACE(stored);
+        ChooseMenu(frame, item);
+        EXPECT_EQ(Setting("Scoring"), stored);
+        EXPECT_TRUE(IsMenuChecked(frame, item));
+        EXPECT_TRUE(OnShow(shownControl));
+        EXPECT_FALSE(OnShow(hiddenControl));
+    }
+    // That schedule, written now for the score, against what the rules give.
+    void ExpectWritten(const wxString& front, int score, float interval, int difficulty, int erc) {
+        SCOPED_TRACE(front);
+        const ReviewState state = Written(front);
+        EXPECT_TRUE(state.Introduced);
+        EXPECT_EQ(state.LastReview, wxDateTime(wxLongLong(kNow * 1000)));
+        EXPECT_EQ(state.LastScore, score);
+        EXPECT_FLOAT_EQ(state.ReviewInterval, interval);
+        EXPECT_EQ(state.Difficulty, difficulty);
+        EXPECT_EQ(state.ERC, erc);
+    }
 
     std::vector<int> draws;
 };
@@ -91,14 +112,8 @@ TEST_F(StudyThroughTheWindow, EachScoringStyleByKeysThenABackStepAndARescore) {
     Key(WXK_UP);
     EXPECT_EQ(ListedScore(), 4);
     Key(WXK_RETURN);
-    ReviewState laufen = Written("laufen");
-    EXPECT_TRUE(laufen.Introduced);
-    EXPECT_EQ(laufen.LastScore, 4);
-    EXPECT_EQ(laufen.LastReview, wxDateTime(wxLongLong(kNow * 1000)));
     // 1800 s elapsed times 1 + 0.5 (difficulty 16), above the interval: jittered.
-    EXPECT_FLOAT_EQ(laufen.ReviewInterval, Jittered(2700.0f, draws[0]));
-    EXPECT_EQ(laufen.Difficulty, 16);
-    EXPECT_EQ(laufen.ERC, 0);
+    ExpectWritten("laufen", 4, Jittered(2700.0f, draws[0]), 16, 0);
 
     // A new card failed: nothing carries over, the floor of one second; a
     // fail within twice the interval makes it harder; answered before it
@@ -109,19 +124,11 @@ TEST_F(StudyThroughTheWindow, EachScoringStyleByKeysThenABackStepAndARescore) {
     for (int i = 0; i < 4; ++i) Key(WXK_DOWN);
     EXPECT_EQ(ListedScore(), 0) << "the score stops at 0";
     Key(WXK_RETURN);
-    const ReviewState gehen = Written("gehen");
-    EXPECT_EQ(gehen.LastScore, 0);
-    EXPECT_EQ(gehen.ReviewInterval, 1.0f);
-    EXPECT_EQ(gehen.Difficulty, 17);
-    EXPECT_EQ(gehen.ERC, 1);
+    ExpectWritten("gehen", 0, 1.0f, 17, 1);
 
     // Drop-down: the same keys; a new card passed with 5 gets the first
     // review's 16 hours and is easier.
-    ChooseMenu(frame, DorvaneFrame::kIdScoringDropDown);
-    EXPECT_EQ(Setting("Scoring"), "dropdown");
-    EXPECT_TRUE(IsMenuChecked(frame, DorvaneFrame::kIdScoringDropDown));
-    EXPECT_TRUE(OnShow(StudyPanel::kScoreChoiceId));
-    EXPECT_FALSE(OnShow(StudyPanel::kScoreListId));
+    ChooseScoring(DorvaneFrame::kIdScoringDropDown, "dropdown", StudyPanel::kScoreChoiceId, StudyPanel::kScoreListId);
     EXPECT_EQ(Shown(), "kommen");
     Key(WXK_RIGHT);
     Key(WXK_UP);
@@ -129,27 +136,16 @@ TEST_F(StudyThroughTheWindow, EachScoringStyleByKeysThenABackStepAndARescore) {
     Key(WXK_UP);
     EXPECT_EQ(ChosenScore(), 5) << "the score stops at 5";
     Key(WXK_RIGHT);
-    const ReviewState kommen = Written("kommen");
-    EXPECT_EQ(kommen.LastScore, 5);
-    EXPECT_EQ(kommen.ReviewInterval, 57600.0f);
-    EXPECT_EQ(kommen.Difficulty, 15);
-    EXPECT_EQ(kommen.ERC, 1);
+    ExpectWritten("kommen", 5, 57600.0f, 15, 1);
 
     // Quick: the arrow keys leave the score alone, so the keys score 3,
     // which gives a new card the first review's hour.
-    ChooseMenu(frame, DorvaneFrame::kIdScoringQuick);
-    EXPECT_EQ(Setting("Scoring"), "quick");
-    EXPECT_TRUE(OnShow(StudyPanel::kQuickScoreId));
-    EXPECT_FALSE(OnShow(StudyPanel::kNextId));
+    ChooseScoring(DorvaneFrame::kIdScoringQuick, "quick", StudyPanel::kQuickScoreId, StudyPanel::kNextId);
     EXPECT_EQ(Shown(), "sehen");
     Key(WXK_RIGHT);
     Key(WXK_UP);
     Key(WXK_RETURN);
-    ReviewState sehen = Written("sehen");
-    EXPECT_EQ(sehen.LastScore, 3);
-    EXPECT_EQ(sehen.ReviewInterval, 3600.0f);
-    EXPECT_EQ(sehen.Difficulty, 16);
-    EXPECT_EQ(sehen.ERC, 1);
+    ExpectWritten("sehen", 3, 3600.0f, 16, 1);
 
     // Nothing is due and nothing new is left: the early review of the card
     // with the lowest counter, at break time.
@@ -159,8 +155,7 @@ TEST_F(StudyThroughTheWindow, EachScoringStyleByKeysThenABackStepAndARescore) {
     // Back to the list; Left steps back to the last card scored, on its
     // back with its stored score. A lower score and Enter ask first, then
     // score it again from the schedule it had before.
-    ChooseMenu(frame, DorvaneFrame::kIdScoringList);
-    EXPECT_EQ(Setting("Scoring"), "list");
+    ChooseScoring(DorvaneFrame::kIdScoringList, "list", StudyPanel::kScoreListId, StudyPanel::kQuickScoreId);
     Key(WXK_LEFT);
     EXPECT_EQ(Shown(), "to see");
     EXPECT_EQ(Label(StudyPanel::kDescriptionId), "Back History");
@@ -174,17 +169,12 @@ TEST_F(StudyThroughTheWindow, EachScoringStyleByKeysThenABackStepAndARescore) {
         });
         Key(WXK_RETURN);
     }
-    sehen = Written("sehen");
-    EXPECT_EQ(sehen.LastScore, 2);
     // From the new card it was: 5 s times 0.5, below the interval, jittered.
-    EXPECT_FLOAT_EQ(sehen.ReviewInterval, std::max(1.0f, Jittered(2.5f, draws[4])));
-    EXPECT_EQ(sehen.Difficulty, 17);
-    EXPECT_EQ(sehen.ERC, 1);
+    ExpectWritten("sehen", 2, std::max(1.0f, Jittered(2.5f, draws[4])), 17, 1);
     EXPECT_EQ(Label(StudyPanel::kDescriptionId), "Front") << "back to the live card";
     // The other cards kept what they were given.
-    laufen = Written("laufen");
-    EXPECT_FLOAT_EQ(laufen.ReviewInterval, Jittered(2700.0f, draws[0]));
-    EXPECT_EQ(Written("kommen").ReviewInterval, 57600.0f);
+    ExpectWritten("laufen", 4, Jittered(2700.0f, draws[0]), 16, 0);
+    ExpectWritten("kommen", 5, 57600.0f, 15, 1);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Pieces shared by the benchmarks of studying: a category of due cards and
+// the bare choice of the next card, the baseline of every study step.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include <wx/string.h>
+
+#include "store/CardDatabase.h"
+#include "study/StudyModel.h"
+
+namespace dorvane::bench {
+
+// count cards of the category, all due forward at now (reviewed between
+// 200,000 and 300,000 seconds earlier with intervals of one minute to about
+// ten hours, so that each has another ratio of elapsed time to interval),
+// stored in one transaction. Ends the program when the store refuses.
+inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
+    CardDatabase::Transaction transaction(db);
+    for (int i = 0; i < count; ++i) {
+        FlashCard card;
+        GenerateCardId(card.CardId);
+        card.Front = wxString::Format("front %d of a card in the study benchmark", i);
+        card.Back = wxString::Format("back %d", i);
+        card.CategoryId = category;
+        card.IntroductionOrder = i;
+        card.Forward.Introduced = true;
+        card.Forward.ReviewInterval = 60.0f + static_cast<float>(i % 997) * 37.0f;
+        card.Forward.LastReview = wxDateTime(wxLongLong((now - 200000 - (i * 7919) % 100000) * 1000));
+        card.Forward.LastScore = 3;
+        if (db.InsertFlashCard(card) != 0) std::abort();
+    }
+    if (transaction.Commit() != 0) std::abort();
+}
+
+// The model's choice of the next card, again and again.
+inline void MeasureChooseNextCard(benchmark::State& state, StudyModel& model) {
+    FlashCard card;
+    ReviewDirection direction = ReviewDirection::None;
+    for (auto _ : state) {
+        if (model.ChooseNextCard(card, direction) != 0) state.SkipWithError("no card chosen");
+        benchmark::DoNotOptimize(card);
+    }
+}
+
+}  // namespace dorvane::bench
