@@ -80,8 +80,7 @@ void ChooseFile(ModalScript& script, const wxString& message, const std::string&
 // guessed is checked, then OK), the progress to its end, "Yes to All" for
 // the first new category, and the result box. With several categories the
 // category dialog follows and is closed.
-wxString ImportThroughTheWindow(DorvaneFrame* frame, const std::string& path, int format, bool newCategories,
-                                bool severalCategories) {
+wxString ImportThroughTheWindow(DorvaneFrame* frame, const std::string& path, int format, bool severalCategories) {
     wxString caption, result;
     ModalScript script;
     ChooseFile(script, "Import Flashcards", path);
@@ -92,13 +91,11 @@ wxString ImportThroughTheWindow(DorvaneFrame* frame, const std::string& path, in
         ClickButton(dialog.FindWindow(wxID_OK));
     });
     script.Run<ProgressDialog>("the import's progress");
-    if (newCategories) {
-        script.Answer<ImportNewCategoryMessageBox>("the new-category question", [](ImportNewCategoryMessageBox& box) {
-            wxCommandEvent click(wxEVT_BUTTON, ImportNewCategoryMessageBox::kYesToAllId);
-            box.GetEventHandler()->ProcessEvent(click);
-            return box.GetReturnCode();
-        });
-    }
+    script.Answer<ImportNewCategoryMessageBox>("the new-category question", [](ImportNewCategoryMessageBox& box) {
+        wxCommandEvent click(wxEVT_BUTTON, ImportNewCategoryMessageBox::kYesToAllId);
+        box.GetEventHandler()->ProcessEvent(click);
+        return box.GetReturnCode();
+    });
     script.Message(wxID_OK, &caption, &result);
     if (severalCategories) {
         script.Run<ManageCategoriesDialog>("the category dialog", [](ManageCategoriesDialog& dialog) {
@@ -117,7 +114,7 @@ TEST_F(ProgramTest, ARowFileAndADelimitedFileAreImportedWithTheNewCategoryQuesti
                          "Front: der Hund\nBack: the dog\nCategory: Animals\nNotes: first line\nNotes: second line\n\n"
                          "Front: die Katze\nBack: the cat\nCategory: Animals\nIntroduced: true\n"
                          "LastReview: 2023-11-14 22:13:20Z\nReviewInterval: 86400.500000\nDifficulty: 20\n");
-    EXPECT_TRUE(ImportThroughTheWindow(frame, animals, kFormatDvx, true, false)
+    EXPECT_TRUE(ImportThroughTheWindow(frame, animals, kFormatDvx, false)
                     .StartsWith("2 Records Inserted\n0 Records Merged\n0 Duplicates Ignored\n"));
     {
         std::unique_ptr<CardDatabase> disk = Disk();
@@ -140,7 +137,7 @@ TEST_F(ProgramTest, ARowFileAndADelimitedFileAreImportedWithTheNewCategoryQuesti
                                                   "rot\tred\tColours\t4\ttrue\n"
                                                   "grün\tgreen\tColours\t0\tfalse\n"
                                                   "Kreis\tcircle\tShapes\t0\tfalse\n"));
-    const wxString result = ImportThroughTheWindow(frame, colours, kFormatDelimited, true, true);
+    const wxString result = ImportThroughTheWindow(frame, colours, kFormatDelimited, true);
     EXPECT_TRUE(result.StartsWith("3 Records Inserted\n")) << result;
     {
         std::unique_ptr<CardDatabase> disk = Disk();
@@ -284,7 +281,7 @@ TEST_F(ExportAndReimport, EachEncodingWithAndWithoutSchedulesComesBackInAFreshAc
         SCOPED_TRACE(c.name);
         account = FreshAccount();
         Start();
-        EXPECT_TRUE(ImportThroughTheWindow(frame, files[c.name], c.format, true, true)
+        EXPECT_TRUE(ImportThroughTheWindow(frame, files[c.name], c.format, true)
                         .StartsWith(wxString::Format("%zu Records Inserted\n", originals.size())));
         std::unique_ptr<CardDatabase> disk = Disk();
         EXPECT_EQ(CategoryNames(*disk), (std::vector<wxString>{"Default", "French", "German"}));
