@@ -51,6 +51,8 @@ bool ExportOptionsDialog::Create(wxWindow* parent, wxWindowID id, const wxString
     mPreviewText->SetBackgroundColour(GetBackgroundColour());
     UpdateDelimiterControls();
     KeepFittedSize(this, size);
+    // Centred again at the size it keeps, not at the fitted one.
+    Centre(wxBOTH);
     return true;
 }
 

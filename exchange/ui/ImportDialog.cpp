@@ -59,6 +59,8 @@ bool ImportDialog::Create(wxWindow* parent, wxWindowID id, const wxString& capti
     mErrorText->SetBackgroundColour(GetBackgroundColour());
     UpdateDelimiterControls();
     KeepFittedSize(this, size);
+    // Centred again at the size it keeps, not at the fitted one.
+    Centre(wxBOTH);
     RestoreWindowGeometry(kAppName, kGeometryKey, this);
     RestoreColumnWidths();
     return true;

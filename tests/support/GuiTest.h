@@ -147,4 +147,13 @@ inline void ExpectControlsLaidOut(wxWindow* dialog, const char* name) {
     if (!wasShown) dialog->Hide();
 }
 
+// A dialog centred on its parent: the two centres lie within a few pixels.
+inline void ExpectCentredOnParent(wxWindow* dialog) {
+    const wxPoint mine = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+    const wxRect parentRect = dialog->GetParent()->GetScreenRect();
+    const wxPoint theirs = parentRect.GetPosition() + parentRect.GetSize() / 2;
+    EXPECT_LE(std::abs(mine.x - theirs.x), 2) << "centre " << mine.x << " against " << theirs.x;
+    EXPECT_LE(std::abs(mine.y - theirs.y), 2) << "centre " << mine.y << " against " << theirs.y;
+}
+
 }  // namespace dorvane::test

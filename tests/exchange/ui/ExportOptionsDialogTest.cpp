@@ -78,9 +78,11 @@ protected:
 };
 
 TEST_F(ExportOptionsUi, OpensWithTheRowFormatPreviewOfSixteenCards) {
+    frame->SetSize(40, 30, 900, 700);  // room to centre the dialog on
     Open(&db);
     EXPECT_EQ(dialog->GetClassInfo()->GetClassName(), wxString("ExportOptionsDialog"));
     EXPECT_EQ(dialog->GetTitle(), "Export Options");
+    test::ExpectCentredOnParent(dialog);
     EXPECT_EQ(Encoding()->GetStringSelection(), "Unicode (recommended)");
     EXPECT_EQ(Format()->GetStringSelection(), "DVX Text File");
     EXPECT_EQ(Delimiter()->GetStringSelection(), "tab");

@@ -369,10 +369,12 @@ TEST_F(ImportDialogUi, GeometryAndColumnWidthsAreReadAndNeverWritten) {
 }
 
 TEST_F(ImportDialogUi, LaidOutWithACardAndWithAnError) {
+    frame->SetSize(40, 30, 900, 700);  // room to centre the dialog on
     Open(Write("Front\tBack\tAuthor\tNotes\nhola\thello\tAnn\ta greeting\n"));
     EXPECT_EQ(dialog->GetClassInfo()->GetClassName(), wxString("ImportDialog"));
     EXPECT_EQ(dialog->GetTitle(), "Import");
     test::ExpectControlsLaidOut(dialog, "import-preview");
+    test::ExpectCentredOnParent(dialog);
     dialog->Destroy();
     Open(Write("Front: a\nBack: two\nBack: lines\n", "lines.txt"));
     test::ExpectControlsLaidOut(dialog, "import-multiline");
