@@ -13,6 +13,7 @@
 #include <wx/init.h>
 #include <wx/wfstream.h>
 
+#include "bench/BenchMain.h"
 #include "bench/ExchangeBenchFiles.h"
 #include "exchange/CardExport.h"
 #include "exchange/DelimitedFormat.h"
@@ -128,13 +129,4 @@ BENCHMARK(BM_ExportPreviewDelimited_100000Cards)->Unit(kUs);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxInitializer toolkit;
-    if (!toolkit.IsOk()) return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::RemoveTempDir();
-    return 0;
-}
+int main(int argc, char** argv) { return dorvane::bench::RunBenchmarks(argc, argv); }

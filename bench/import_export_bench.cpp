@@ -24,6 +24,7 @@
 #include "store/CardDatabase.h"
 #include "BenchCards.h"
 #include "BenchFiles.h"
+#include "BenchMain.h"
 
 using namespace dorvane;
 
@@ -178,15 +179,9 @@ long ImportPeakGrowthKilobytes(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxInitializer init;
-    if (!init.IsOk()) return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("import peak memory growth: %ld KiB for 10,000 cards, %ld KiB for 100,000 cards\n",
-                ImportPeakGrowthKilobytes(10'000), ImportPeakGrowthKilobytes(100'000));
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::RemoveTempDir();
-    return 0;
+    return dorvane::bench::RunBenchmarks(argc, argv, [] {
+        std::printf("import peak memory growth: %ld KiB for 10,000 cards, %ld KiB for 100,000 cards\n",
+                    ImportPeakGrowthKilobytes(10'000), ImportPeakGrowthKilobytes(100'000));
+        std::fflush(stdout);
+    });
 }

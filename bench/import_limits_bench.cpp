@@ -32,6 +32,7 @@
 #include "store/CardDatabase.h"
 #include "BenchCards.h"
 #include "BenchFiles.h"
+#include "BenchMain.h"
 
 using namespace dorvane;
 using namespace dorvane::bench;
@@ -250,13 +251,4 @@ BENCHMARK(BM_LongSidePlainInsertBaseline)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxInitializer init;
-    if (!init.IsOk()) return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RemoveTempDir();
-    return 0;
-}
+int main(int argc, char** argv) { return dorvane::bench::RunBenchmarks(argc, argv); }

@@ -12,6 +12,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "bench/BenchMain.h"
 #include "bench/StudyBench.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
@@ -141,20 +142,6 @@ BENCHMARK(BM_ScoreAndChooseNext)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Settings go to a throw-away home, never the user's.
-    char home[] = "/tmp/dorvane-bench-home-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    const std::string base = home;
-    setenv("HOME", base.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (base + "/etc").c_str(), 1);
-
-    wxInitializer init;
-    if (!init.IsOk()) return 2;
-    wxLog::SetActiveTarget(nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::system(("rm -rf '" + base + "'").c_str());
-    return 0;
+    dorvane::bench::KeepSettingsInTempDir();
+    return dorvane::bench::RunBenchmarks(argc, argv, [] { wxLog::SetActiveTarget(nullptr); });
 }

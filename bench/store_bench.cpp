@@ -14,6 +14,7 @@
 
 #include "store/CardDatabase.h"
 #include "BenchFiles.h"
+#include "BenchMain.h"
 #include "store/Utf16.h"
 
 using namespace dorvane;
@@ -293,13 +294,4 @@ BENCHMARK(BM_PlainReadByCategory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxInitializer init;
-    if (!init.IsOk()) return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::RemoveTempDir();
-    return 0;
-}
+int main(int argc, char** argv) { return dorvane::bench::RunBenchmarks(argc, argv); }

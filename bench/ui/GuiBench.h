@@ -57,6 +57,8 @@ inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     wxEntryCleanup();
+    // The databases made for the run are large.
+    RemoveTempDir();
     return 0;
 }
 
