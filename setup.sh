@@ -10,7 +10,8 @@ mode="${1:-run}"
 [ $# -gt 0 ] && shift
 
 packages=(g++ cmake ninja-build pkg-config libwxgtk3.2-dev libsqlite3-dev uuid-dev
-          libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core sqlite3 libx11-dev xdotool)
+          libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core sqlite3 libx11-dev xdotool
+          openbox x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do

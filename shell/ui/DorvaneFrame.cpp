@@ -290,6 +290,11 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     return true;
 }
 
+bool DorvaneFrame::Show(bool show) {
+    if (show && !IsShown()) GiveSizeBeforeFirstShow(this);
+    return wxFrame::Show(show);
+}
+
 void DorvaneFrame::ApplyStoredSettings() {
     std::unique_ptr<wxConfigBase> config = OpenConfig();
     wxString text;

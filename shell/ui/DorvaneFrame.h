@@ -11,6 +11,8 @@
 #include <wx/iconbndl.h>
 #include <wx/timer.h>
 
+#include "shell/ui/FirstShow.h"
+#include "shell/ui/KeyboardReturn.h"
 #include "store/Observer.h"
 
 class wxActivateEvent;
@@ -79,6 +81,8 @@ public:
     bool InitFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                    const wxSize& size, long style);
     void BuildFrameLayout();
+    // The first showing lays the window out at its own size only.
+    bool Show(bool show = true) override;
     // The study view (true) or the card list (false).
     void ShowStudyView(bool show);
     void UpdateCategoryLabel(ObserverRegistry* registry);
@@ -183,6 +187,8 @@ private:
     wxFont mStudyFont;
     bool mStudyViewShown = false;
     ForwardingObserver<DorvaneFrame> mCategoryObserver{this, &DorvaneFrame::UpdateCategoryLabel};
+    KeyboardReturn mKeyboardReturn{this};
+    SizeDialogsBeforeShow mDialogSizes;
 
     wxDECLARE_DYNAMIC_CLASS(DorvaneFrame);
     wxDECLARE_EVENT_TABLE();

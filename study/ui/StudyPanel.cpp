@@ -448,7 +448,11 @@ void StudyPanel::OnMouseWheel(wxMouseEvent& event) {
     if (mModel && !IsQuickShown()) mModel->SetScore(SteppedScore(mModel->GetScore(), steps));
 }
 
-void StudyPanel::TakeFocus() { SetFocusIgnoringChildren(); }
+void StudyPanel::TakeFocus() {
+    // Hidden behind the card list, the panel would take the keys from the
+    // list, and GTK cannot give keys to a window that is not on show.
+    if (IsShownOnScreen()) SetFocusIgnoringChildren();
+}
 
 void StudyPanel::SetCanFocus(bool) { wxPanel::SetCanFocus(true); }
 

@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -128,6 +129,11 @@ void PressKeyOn(wxWindow* window, int key, int modifiers) {
     wxUIActionSimulator simulator;
     simulator.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
     Settle();
+    // The window manager hands the keyboard back to a window when the one
+    // over it closes; a key sent before that goes nowhere.
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    EXPECT_TRUE(top && WaitUntil([top] { return top->IsActive(); }))
+        << "the window \"" << (top ? top->GetTitle() : wxString()) << "\" does not have the keyboard";
     simulator.Char(key, modifiers);
     Settle();
 }

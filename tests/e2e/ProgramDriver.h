@@ -64,7 +64,7 @@ bool IsMenuChecked(wxFrame* frame, int id);
 // out.
 void ChooseMenu(wxFrame* frame, int id);
 // A key (with modifiers) through the display, with the pointer resting on
-// the window so that its frame has the keyboard.
+// the window, once the window manager has given its frame the keyboard.
 void PressKeyOn(wxWindow* window, int key, int modifiers = wxMOD_NONE);
 
 // A value of the account's settings file as it is on disk; empty when the

@@ -2,6 +2,7 @@
 // program started a second time beside it. These tests come first in the
 // program and keep their order: the first meets the account as the start-up
 // left it.
+#include <cstdlib>
 #include <fstream>
 
 #include <wx/button.h>
@@ -52,8 +53,13 @@ TEST_F(RunningProgram, AFreshAccountGetsItsDatabaseAndTheEmptyDatabaseState) {
     wxSplashScreen* splash = SplashOnShow();
     ASSERT_TRUE(splash) << "no splash at start-up";
     const wxSize free = wxGetDisplaySize() - splash->GetSize();
-    EXPECT_NEAR(splash->GetScreenPosition().x, free.x / 2, 1) << "not centred";
-    EXPECT_NEAR(splash->GetScreenPosition().y, free.y / 2, 1) << "not centred";
+    // The window manager reports the place it gave the window a moment later.
+    const auto centred = [&] {
+        const wxPoint at = splash->GetScreenPosition();
+        return std::abs(at.x - free.x / 2) <= 1 && std::abs(at.y - free.y / 2) <= 1;
+    };
+    EXPECT_TRUE(WaitUntil(centred)) << "not centred: at " << splash->GetScreenPosition().x << ','
+                                    << splash->GetScreenPosition().y;
     for (int waited = 0; SplashOnShow() && waited < 5000; waited += 50) Settle();
     EXPECT_FALSE(SplashOnShow()) << "the splash stayed";
 

@@ -7,8 +7,8 @@
 
 namespace dorvane::test {
 
-// The titles of the shown top-level windows, bottom first. Without a window
-// manager (as under Xvfb) they are the root window's own children.
+// The titles of the shown top-level windows, bottom first: in the window
+// manager's stacking order, or without one the root window's own children.
 std::vector<std::string> ShownWindowsBottomUp();
 
 // Whether the window titled upper is shown above the one titled lower.

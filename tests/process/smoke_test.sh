@@ -1,5 +1,6 @@
-# The program as a user starts it: `./setup.sh run` (the build is there, so
-# it only starts the program), its window found on the screen, the card
+# The program as a user starts it on a desktop with a window manager:
+# `./setup.sh run` (the build is there, so it only starts the program), its
+# window found on the screen, the card
 # editor opened by its shortcut and left, and the window asked to close as a
 # window manager's close box asks; it ends with 0, with no log lines on the
 # terminal, and leaves its database and the window's place behind.
@@ -9,6 +10,10 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$(cd "$(dirname "$DORVANE")" && pwd)
 # No test hook: nothing answers a box for the user here.
 unset DORVANE_TEST_EVENTS
+
+. "$source_dir/tests/support/window_manager.sh"
+start_window_manager "$WORK/openbox.log" || fail "no window manager"
+background+=("$window_manager")
 
 DORVANE_BUILD_DIR="$build_dir" "$source_dir/setup.sh" run >"$WORK/run.out" 2>&1 &
 program=$!
