@@ -73,8 +73,6 @@ wxBEGIN_EVENT_TABLE(StudyPanel, wxPanel)
     EVT_BUTTON(StudyPanel::kNextId, StudyPanel::OnNextButton)
     EVT_BUTTON(StudyPanel::kPreviousId, StudyPanel::OnPreviousButton)
     EVT_BUTTON(StudyPanel::kBackId, StudyPanel::OnBackButton)
-    EVT_LISTBOX(StudyPanel::kQuickScoreId, StudyPanel::OnQuickScore)
-    EVT_LISTBOX_DCLICK(StudyPanel::kQuickScoreId, StudyPanel::OnQuickScore)
     EVT_LISTBOX(StudyPanel::kScoreListId, StudyPanel::OnScoreList)
     EVT_CHOICE(StudyPanel::kScoreChoiceId, StudyPanel::OnScoreChoice)
     EVT_KEY_DOWN(StudyPanel::OnKeyDown)
@@ -106,6 +104,11 @@ bool StudyPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     // The double click is read from the mouse: GTK's own row activation
     // does not follow reliably once the first click has changed the score.
     mScoreList->Bind(wxEVT_LEFT_DCLICK, &StudyPanel::OnScoreListDoubleClick, this);
+    // So is a click on a quick row: GTK sends no list event for a click on
+    // the row already selected (score 3 before any click, or the row the
+    // front was scored with), and every click scores and moves on.
+    mQuickScore->Bind(wxEVT_LEFT_DOWN, &StudyPanel::OnQuickScorePress, this);
+    mQuickScore->Bind(wxEVT_LEFT_UP, &StudyPanel::OnQuickScoreRelease, this);
     for (wxListBox* list : {static_cast<wxListBox*>(mQuickScore), mScoreList}) {
         list->Bind(wxEVT_SIZE, [this, list](wxSizeEvent& event) {
             event.Skip();
@@ -401,9 +404,23 @@ void StudyPanel::SetModelScore(int score) {
     if (mModel) mModel->SetScore(score);
 }
 
-void StudyPanel::OnQuickScore(wxCommandEvent& event) {
-    SetModelScore(ScoreOfRow(event.GetSelection()));
-    Next();
+void StudyPanel::OnQuickScorePress(wxMouseEvent& event) {
+    event.Skip();
+    mQuickPressedRow = mQuickScore->HitTest(event.GetPosition());
+}
+
+void StudyPanel::OnQuickScoreRelease(wxMouseEvent& event) {
+    event.Skip();
+    const int row = mQuickScore->HitTest(event.GetPosition());
+    const bool click = row != wxNOT_FOUND && row == mQuickPressedRow;
+    mQuickPressedRow = wxNOT_FOUND;
+    if (!click) return;
+    // After GTK has finished with the click: Next may ask the rescore
+    // question.
+    CallAfter([this, row] {
+        SetModelScore(ScoreOfRow(row));
+        Next();
+    });
 }
 
 void StudyPanel::OnScoreList(wxCommandEvent& event) { SetModelScore(ScoreOfRow(event.GetSelection())); }

@@ -92,7 +92,9 @@ public:
     void OnNextButton(wxCommandEvent& event);
     void OnPreviousButton(wxCommandEvent& event);
     void OnBackButton(wxCommandEvent& event);
-    void OnQuickScore(wxCommandEvent& event);
+    // A press and a release on the same quick row: its score, then Next.
+    void OnQuickScorePress(wxMouseEvent& event);
+    void OnQuickScoreRelease(wxMouseEvent& event);
     void OnScoreList(wxCommandEvent& event);
     void OnScoreListDoubleClick(wxMouseEvent& event);
     void OnScoreChoice(wxCommandEvent& event);
@@ -140,6 +142,7 @@ private:
 
     CardDatabase* mDatabase = nullptr;
     std::unique_ptr<StudyModel> mModel;
+    int mQuickPressedRow = -1;
     wxTimer mFocusTimer;
     // When the timer last saw a mouse button down.
     wxLongLong mMouseHeldAt;
