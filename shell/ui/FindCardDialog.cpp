@@ -19,6 +19,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(FindCardDialog, wxDialog);
 
 wxBEGIN_EVENT_TABLE(FindCardDialog, wxDialog)
     EVT_CLOSE(FindCardDialog::OnClose)
+    EVT_INIT_DIALOG(FindCardDialog::OnInitDialog)
     EVT_TEXT(FindCardDialog::kSearchFieldId, FindCardDialog::OnSearchTextChanged)
     EVT_TEXT_ENTER(FindCardDialog::kSearchFieldId, FindCardDialog::OnSearch)
     EVT_BUTTON(FindCardDialog::kSearchButtonId, FindCardDialog::OnSearch)
@@ -82,6 +83,13 @@ void FindCardDialog::RunSearch() {
 void FindCardDialog::OnClose(wxCloseEvent& event) {
     SaveWindowGeometry(kAppName, kGeometryKey, this);
     event.Skip();
+}
+
+void FindCardDialog::OnInitDialog(wxInitDialogEvent& event) {
+    event.Skip();
+    // Else GTK may leave the keyboard with the hidden cancel button, where
+    // the typed text goes nowhere and Enter ends the dialog.
+    mSearchField->SetFocus();
 }
 
 void FindCardDialog::OnSearchTextChanged(wxCommandEvent&) {

@@ -51,6 +51,8 @@ public:
     CardList* GetResultList() const { return mResultList; }
 
     void OnClose(wxCloseEvent& event);
+    // The cursor goes into the search field as the dialog opens.
+    void OnInitDialog(wxInitDialogEvent& event);
     void OnSearchTextChanged(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);

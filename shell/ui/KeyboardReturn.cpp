@@ -1,8 +1,37 @@
 #include "shell/ui/KeyboardReturn.h"
 
+#include <dlfcn.h>
+
 #include <wx/toplevel.h>
 
 namespace dorvane {
+
+namespace {
+
+// Whether the window manager names a window of another program as the one
+// with the keyboard: the user went on working there. The program is not
+// built against GTK's headers, so GDK's functions are looked up in the
+// process, where the toolkit has loaded them.
+bool AnotherProgramIsActive() {
+    using GetScreen = void* (*)();
+    using GetActiveWindow = void* (*)(void* screen);
+    using GetWindowType = int (*)(void* window);
+    using Unref = void (*)(void* object);
+    static const auto getScreen = reinterpret_cast<GetScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    static const auto getActive =
+        reinterpret_cast<GetActiveWindow>(dlsym(RTLD_DEFAULT, "gdk_screen_get_active_window"));
+    static const auto getType = reinterpret_cast<GetWindowType>(dlsym(RTLD_DEFAULT, "gdk_window_get_window_type"));
+    static const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    constexpr int kForeignWindow = 4;  // GDK_WINDOW_FOREIGN: not one of this program's
+    void* screen = getScreen && getActive && getType && unref ? getScreen() : nullptr;
+    void* active = screen ? getActive(screen) : nullptr;
+    if (!active) return false;
+    const bool foreign = getType(active) == kForeignWindow;
+    unref(active);
+    return foreign;
+}
+
+}  // namespace
 
 KeyboardReturn::KeyboardReturn(wxTopLevelWindow* window) : mWindow(window) { Register(); }
 
@@ -15,7 +44,8 @@ void KeyboardReturn::Exit(wxDialog*) {
     if (mOpenDialogs > 0) --mOpenDialogs;
     // Once the dialog's own command has gone on: it may open the next one.
     mWindow->CallAfter([this] {
-        if (mOpenDialogs == 0 && mWindow->IsShown() && !mWindow->IsActive()) mWindow->Raise();
+        if (mOpenDialogs > 0 || !mWindow->IsShown() || mWindow->IsActive() || AnotherProgramIsActive()) return;
+        mWindow->Raise();
     });
 }
 

@@ -468,7 +468,11 @@ void StudyPanel::OnMouseWheel(wxMouseEvent& event) {
 void StudyPanel::TakeFocus() {
     // Hidden behind the card list, the panel would take the keys from the
     // list, and GTK cannot give keys to a window that is not on show.
-    if (IsShownOnScreen()) SetFocusIgnoringChildren();
+    if (!IsShownOnScreen()) return;
+    // A dialog opened meanwhile (a shortcut right after a click) keeps them.
+    wxWindow* focus = FindFocus();
+    if (focus && wxGetTopLevelParent(focus) != wxGetTopLevelParent(this)) return;
+    SetFocusIgnoringChildren();
 }
 
 void StudyPanel::SetCanFocus(bool) { wxPanel::SetCanFocus(true); }
