@@ -408,7 +408,8 @@ void DorvaneFrame::UpdateCategoryLabel(ObserverRegistry* registry) {
     if (categories.size() < 2) {
         mCategoryCaption->SetLabel(wxEmptyString);
     } else {
-        mCategoryCaption->SetLabel("Category: " + LoadCurrentCategoryName(*mDatabase));
+        // As written: a label would take an "&" in the name for a mnemonic.
+        mCategoryCaption->SetLabelText("Category: " + LoadCurrentCategoryName(*mDatabase));
     }
 }
 
