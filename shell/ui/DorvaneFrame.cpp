@@ -292,6 +292,7 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
 
 bool DorvaneFrame::Show(bool show) {
     if (show && !IsShown()) GiveSizeBeforeFirstShow(this);
+    FollowFrame(this, show);
     return wxFrame::Show(show);
 }
 

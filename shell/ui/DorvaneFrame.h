@@ -11,7 +11,7 @@
 #include <wx/iconbndl.h>
 #include <wx/timer.h>
 
-#include "shell/ui/FirstShow.h"
+#include "shell/ui/WindowFrames.h"
 #include "shell/ui/KeyboardReturn.h"
 #include "store/Observer.h"
 
@@ -81,7 +81,8 @@ public:
     bool InitFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                    const wxSize& size, long style);
     void BuildFrameLayout();
-    // The first showing lays the window out at its own size only.
+    // The first showing lays the window out at its own size only; a hidden
+    // window does not follow its frame (see WindowFrames.h).
     bool Show(bool show = true) override;
     // The study view (true) or the card list (false).
     void ShowStudyView(bool show);
@@ -188,7 +189,7 @@ private:
     bool mStudyViewShown = false;
     ForwardingObserver<DorvaneFrame> mCategoryObserver{this, &DorvaneFrame::UpdateCategoryLabel};
     KeyboardReturn mKeyboardReturn{this};
-    SizeDialogsBeforeShow mDialogSizes;
+    DialogFrames mDialogFrames{this};
 
     wxDECLARE_DYNAMIC_CLASS(DorvaneFrame);
     wxDECLARE_EVENT_TABLE();

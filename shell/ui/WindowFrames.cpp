@@ -1,0 +1,75 @@
+#include "shell/ui/WindowFrames.h"
+
+#include <dlfcn.h>
+
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+namespace dorvane {
+
+namespace {
+
+// The program is not built against GTK's headers: the few functions of GTK
+// and GDK it needs are looked up in the process, where the toolkit has
+// loaded them.
+template <class Function>
+Function Gtk(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+}  // namespace
+
+void GiveSizeBeforeFirstShow(wxTopLevelWindow* window) {
+    struct Allocation {
+        int x, y, width, height;
+    };
+    static const auto isRealized = Gtk<int (*)(void*)>("gtk_widget_get_realized");
+    static const auto getDefaultSize = Gtk<void (*)(void*, int*, int*)>("gtk_window_get_default_size");
+    static const auto setAllocation = Gtk<void (*)(void*, const Allocation*)>("gtk_widget_set_allocation");
+    void* widget = window ? window->GetHandle() : nullptr;
+    if (!widget || !isRealized || !getDefaultSize || !setAllocation || isRealized(widget)) return;
+    // The toolkit keeps the size it wants for the window, without the
+    // decorations it knows of, as the GTK window's default size.
+    Allocation allocation{0, 0, -1, -1};
+    getDefaultSize(widget, &allocation.width, &allocation.height);
+    if (allocation.width < 2 || allocation.height < 2) return;
+    setAllocation(widget, &allocation);
+}
+
+void FollowFrame(wxTopLevelWindow* window, bool follow) {
+    // The toolkit reads the frame's extents from the window's property
+    // notifications.
+    constexpr int kPropertyChangeMask = 1 << 16;  // GDK_PROPERTY_CHANGE_MASK
+    static const auto getWindow = Gtk<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto getEvents = Gtk<int (*)(void*)>("gdk_window_get_events");
+    static const auto setEvents = Gtk<void (*)(void*, int)>("gdk_window_set_events");
+    void* widget = window ? window->GetHandle() : nullptr;
+    void* drawable = widget && getWindow && getEvents && setEvents ? getWindow(widget) : nullptr;
+    if (!drawable) return;
+    const int events = getEvents(drawable);
+    setEvents(drawable, follow ? events | kPropertyChangeMask : events & ~kPropertyChangeMask);
+}
+
+DialogFrames::DialogFrames(wxTopLevelWindow* main) : mMain(main) { Register(); }
+
+int DialogFrames::Enter(wxDialog* dialog) {
+    if (dialog->GetSizer()) GiveSizeBeforeFirstShow(dialog);
+    FollowFrame(dialog, true);
+    dialog->Unbind(wxEVT_SHOW, &DialogFrames::OnDialogShow, this);
+    dialog->Bind(wxEVT_SHOW, &DialogFrames::OnDialogShow, this);
+    return wxID_NONE;
+}
+
+void DialogFrames::OnDialogShow(wxShowEvent& event) {
+    event.Skip();
+    // At the hiding itself: by the time the modal run ends, the toolkit may
+    // have read the cleared extents.
+    auto* dialog = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    if (dialog) FollowFrame(dialog, event.IsShown());
+    // The toolkit's own bookkeeping, which keeps what it is told for the
+    // next window of the kind (not for a maximised one).
+    if (!event.IsShown() && mMain->IsShownOnScreen()) mMain->GTKUpdateDecorSize(mMain->m_decorSize);
+}
+
+}  // namespace dorvane

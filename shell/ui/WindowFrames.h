@@ -1,0 +1,52 @@
+#pragma once
+// Top-level windows in the frames a window manager puts around them. The
+// toolkit learns the size of a frame's decorations only once the window is
+// on the display and keeps what it learnt for the next window of the kind;
+// two moments of that go wrong under a window manager such as openbox.
+#include <wx/event.h>
+#include <wx/modalhook.h>
+
+class wxTopLevelWindow;
+
+namespace dorvane {
+
+// At the first showing of a window of a kind the toolkit makes its X window
+// 2 by 1 pixels while it waits to learn the decorations, and GTK lays the
+// window out once at that size: narrower than a menu bar, shorter than a
+// list's scroll bar, which GTK reports on the terminal as failed
+// assertions, and the window is placed at the screen's corner. Giving the
+// window the size the toolkit keeps for it first makes the X window that
+// size from the start. Call it right before the first Show; it does nothing
+// once the window is on the display.
+void GiveSizeBeforeFirstShow(wxTopLevelWindow* window);
+
+// When it lets a closed window go, the window manager clears the frame's
+// extents, which the toolkit takes for a window without decorations: it
+// keeps that for every later window of the kind, which then comes up with
+// its client area a title bar too small for its controls (GTK reports that
+// on the terminal), placed and stored that much off. A window stops
+// following its frame once it is closed, and follows it again when shown.
+void FollowFrame(wxTopLevelWindow* window, bool follow);
+
+// Does both for every modal dialog while it lives; the size before the
+// first showing for those laid out by a sizer of their own (the toolkit's
+// native dialogs lay themselves out). The toolkit also keeps one size of
+// decorations for windows with a title and a border, whether or not the
+// manager draws a resize handle: after a dialog without one, a window with
+// one would come up a handle's height off its stored size. So when a
+// dialog closes, the main window's decorations are kept again.
+class DialogFrames : public wxModalDialogHook {
+public:
+    // Registers at once; the main window outlives the hook.
+    explicit DialogFrames(wxTopLevelWindow* main);
+
+protected:
+    int Enter(wxDialog* dialog) override;
+
+private:
+    void OnDialogShow(wxShowEvent& event);
+
+    wxTopLevelWindow* mMain;
+};
+
+}  // namespace dorvane
