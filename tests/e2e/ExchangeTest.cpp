@@ -12,7 +12,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/strconv.h>
 
@@ -22,7 +21,6 @@
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 #include "exchange/ui/ProgressDialog.h"
 #include "shell/ui/ManageCategoriesDialog.h"
-#include "support/NativeDialogs.h"
 #include "tests/e2e/ProgramTest.h"
 
 namespace dorvane {
@@ -62,20 +60,6 @@ void WriteUtf16LeWithMark(const std::string& path, const wxString& text) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.length()));
 }
 
-// The file dialog of an import or export, answered with a path typed into
-// GTK's chooser.
-void ChooseFile(ModalScript& script, const wxString& message, const std::string& path) {
-    const wxString chosen = wxString::FromUTF8(path);
-    script.Answer<wxFileDialog>("the file dialog \"" + message + "\"", [=](wxFileDialog& dialog) {
-        EXPECT_EQ(dialog.GetMessage(), message);
-        if (dialog.HasFlag(wxFD_SAVE)) {
-            EXPECT_TRUE(dialog.HasFlag(wxFD_OVERWRITE_PROMPT)) << "no question before a file is replaced";
-        }
-        TypeInFileChooser(dialog, chosen);
-        return static_cast<int>(wxID_OK);
-    });
-}
-
 // Tools > Import of a file: the chooser, the import dialog (its format as
 // guessed is checked, then OK), the progress to its end, "Yes to All" for
 // the first new category, and the result box. With several categories the
@@ -83,7 +67,7 @@ void ChooseFile(ModalScript& script, const wxString& message, const std::string&
 wxString ImportThroughTheWindow(DorvaneFrame* frame, const std::string& path, int format, bool severalCategories) {
     wxString caption, result;
     ModalScript script;
-    ChooseFile(script, "Import Flashcards", path);
+    script.ChooseFile("Import Flashcards", path);
     script.Run<ImportDialog>("the import dialog", [format](ImportDialog& dialog) {
         EXPECT_EQ(dynamic_cast<wxChoice*>(dialog.FindWindow(ImportDialog::kFormatChoiceId))->GetSelection(), format);
         EXPECT_GT(dynamic_cast<wxListCtrl*>(dialog.FindWindow(ImportDialog::kPreviewListId))->GetItemCount(), 0)
@@ -247,7 +231,7 @@ protected:
             EXPECT_EQ(schedules->GetValue(), c.schedules);
             ClickButton(dialog.FindWindow(wxID_OK));
         });
-        ChooseFile(script, "Export Flashcards", path);
+        script.ChooseFile("Export Flashcards", path);
         script.Run<ProgressDialog>("the export's progress");
         script.Message(wxID_OK, "Export Complete", wxString::Format("%zu Records Exported", originals.size()));
         ChooseMenu(frame, DorvaneFrame::kIdExport);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <wx/filedlg.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
@@ -18,6 +19,7 @@
 
 #include "shell/ui/DorvaneFrame.h"
 #include "store/ConfigStore.h"
+#include "support/NativeDialogs.h"
 #include "support/TempHome.h"
 
 extern char** environ;
@@ -125,16 +127,19 @@ void ChooseMenu(wxFrame* frame, int id) {
     Settle();
 }
 
-void PressKeyOn(wxWindow* window, int key, int modifiers) {
-    wxUIActionSimulator simulator;
-    simulator.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+void PointAt(wxWindow* window) {
+    wxUIActionSimulator().MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
     Settle();
     // The window manager hands the keyboard back to a window when the one
     // over it closes; a key sent before that goes nowhere.
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
     EXPECT_TRUE(top && WaitUntil([top] { return top->IsActive(); }))
         << "the window \"" << (top ? top->GetTitle() : wxString()) << "\" does not have the keyboard";
-    simulator.Char(key, modifiers);
+}
+
+void PressKeyOn(wxWindow* window, int key, int modifiers) {
+    PointAt(window);
+    wxUIActionSimulator().Char(key, modifiers);
     Settle();
 }
 
@@ -231,6 +236,18 @@ ModalScript::ModalScript() { Register(); }
 ModalScript::~ModalScript() {
     Unregister();
     for (std::size_t i = mNext; i < mSteps.size(); ++i) ADD_FAILURE() << mSteps[i].what << " was not shown";
+}
+
+ModalScript& ModalScript::ChooseFile(const wxString& message, const std::string& path) {
+    const wxString chosen = wxString::FromUTF8(path);
+    return Answer<wxFileDialog>("the file dialog \"" + message + "\"", [=](wxFileDialog& dialog) {
+        EXPECT_EQ(dialog.GetMessage(), message);
+        if (dialog.HasFlag(wxFD_SAVE)) {
+            EXPECT_TRUE(dialog.HasFlag(wxFD_OVERWRITE_PROMPT)) << "no question before a file is replaced";
+        }
+        TypeInFileChooser(dialog, chosen);
+        return static_cast<int>(wxID_OK);
+    });
 }
 
 ModalScript& ModalScript::Message(int answer, const wxString& caption, const wxString& text) {

@@ -63,8 +63,10 @@ bool IsMenuChecked(wxFrame* frame, int id);
 // a check item flips and a radio item is checked before the command goes
 // out.
 void ChooseMenu(wxFrame* frame, int id);
-// A key (with modifiers) through the display, with the pointer resting on
-// the window, once the window manager has given its frame the keyboard.
+// Rests the pointer on the window and waits until the window manager has
+// given its frame the keyboard.
+void PointAt(wxWindow* window);
+// A key (with modifiers) through the display, after PointAt.
 void PressKeyOn(wxWindow* window, int key, int modifiers = wxMOD_NONE);
 
 // A value of the account's settings file as it is on disk; empty when the
@@ -124,6 +126,9 @@ public:
         return *this;
     }
 
+    // The file dialog of an import or export with this message, answered
+    // with a path typed into GTK's chooser.
+    ModalScript& ChooseFile(const wxString& message, const std::string& path);
     // A message box with exactly this caption and text, answered.
     ModalScript& Message(int answer, const wxString& caption, const wxString& text);
     // A message box whose caption and text are kept for the test.

@@ -62,6 +62,12 @@ TEST_F(RunningProgram, AFreshAccountGetsItsDatabaseAndTheEmptyDatabaseState) {
                                     << splash->GetScreenPosition().y;
     for (int waited = 0; SplashOnShow() && waited < 5000; waited += 50) Settle();
     EXPECT_FALSE(SplashOnShow()) << "the splash stayed";
+    // The window was centred on the display before the window manager put
+    // its frame around it.
+    const wxRect placed = frame->GetScreenRect();
+    const wxSize room = wxGetDisplaySize() - placed.GetSize();
+    EXPECT_NEAR(placed.x, room.x / 2, 20) << "not centred";
+    EXPECT_NEAR(placed.y, room.y / 2, 40) << "not centred";
 
     // The database was made in its place with its tables, empty.
     ASSERT_TRUE(wxFileExists(account.DatabaseFile()));

@@ -2,8 +2,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace dorvane::test {
 
@@ -64,6 +67,68 @@ bool IsAbove(const std::string& upper, const std::string& lower) {
     const auto top = std::find(titles.rbegin(), titles.rend(), upper);
     const auto under = std::find(titles.rbegin(), titles.rend(), lower);
     return top != titles.rend() && under != titles.rend() && top < under;
+}
+
+namespace {
+
+Display* DisplayOf(void* display) { return static_cast<Display*>(display); }
+
+// Polls the condition for about two seconds.
+template <class Condition>
+bool WaitFor(Condition done) {
+    for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+}  // namespace
+
+OtherProgramWindow::OtherProgramWindow(const std::string& title) {
+    Display* display = XOpenDisplay(nullptr);
+    mDisplay = display;
+    if (!display) return;
+    mWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0,
+                                  WhitePixel(display, DefaultScreen(display)));
+    XStoreName(display, mWindow, title.c_str());
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display, mWindow, &hints);
+    XMapRaised(display, mWindow);
+    XSync(display, False);
+    WaitFor([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display, mWindow, &attributes) && attributes.map_state == IsViewable;
+    });
+}
+
+OtherProgramWindow::~OtherProgramWindow() {
+    if (!mDisplay) return;
+    if (mWindow) XDestroyWindow(DisplayOf(mDisplay), mWindow);
+    XCloseDisplay(DisplayOf(mDisplay));
+}
+
+bool OtherProgramWindow::TakeKeyboard() {
+    if (!mWindow) return false;
+    Display* display = DisplayOf(mDisplay);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = mWindow;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // from a pager, which the window manager obeys as a user's click
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+    return WaitFor([&] { return HasKeyboard(); });
+}
+
+bool OtherProgramWindow::HasKeyboard() const {
+    if (!mWindow) return false;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(DisplayOf(mDisplay), &focus, &revert);
+    return focus == mWindow;
 }
 
 }  // namespace dorvane::test

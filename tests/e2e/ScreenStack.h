@@ -1,7 +1,7 @@
 #pragma once
-// What another program sees of the screen's windows: the shown top-level
-// windows in stacking order, asked of the X server over a connection of its
-// own. Kept apart because the X headers' names clash with ours.
+// What another program sees of the screen's windows, and a window of
+// another program: asked of and made on the X server over a connection of
+// their own. Kept apart because the X headers' names clash with ours.
 #include <string>
 #include <vector>
 
@@ -13,5 +13,24 @@ std::vector<std::string> ShownWindowsBottomUp();
 
 // Whether the window titled upper is shown above the one titled lower.
 bool IsAbove(const std::string& upper, const std::string& lower);
+
+// A shown top-level window of another program, for the user to work in
+// meanwhile; it goes when the object goes.
+class OtherProgramWindow {
+public:
+    explicit OtherProgramWindow(const std::string& title);
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    // Asks the window manager to give it the keyboard, as a click on it
+    // does; false when it does not have the keyboard within two seconds.
+    bool TakeKeyboard();
+    bool HasKeyboard() const;
+
+private:
+    void* mDisplay = nullptr;
+    unsigned long mWindow = 0;
+};
 
 }  // namespace dorvane::test

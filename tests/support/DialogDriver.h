@@ -9,6 +9,7 @@
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -174,6 +175,19 @@ inline void ClickListRow(wxListCtrl* list, long row, bool twice = false) {
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect));
     ClickAt(list, wxPoint(rect.x + 10, rect.y + rect.height / 2), twice);
+}
+
+// The middle of a list box's row on the screen, found by asking the list
+// where its rows are.
+inline wxPoint RowPoint(wxListBox* list, int row) {
+    for (int y = 0; y < list->GetClientSize().y; y += 2) {
+        if (list->HitTest(wxPoint(10, y)) != row) continue;
+        int end = y;
+        while (end < list->GetClientSize().y && list->HitTest(wxPoint(10, end)) == row) ++end;
+        return list->ClientToScreen(wxPoint(10, (y + end) / 2));
+    }
+    ADD_FAILURE() << "row " << row << " is not on show";
+    return list->GetScreenPosition();
 }
 
 inline long SelectedRow(wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }

@@ -126,17 +126,6 @@ protected:
         PressButton();
         Settle();
     }
-    // The middle of a list row, found by asking the list where its rows are.
-    wxPoint RowPoint(wxListBox* list, int row) {
-        for (int y = 0; y < list->GetClientSize().y; y += 2) {
-            if (list->HitTest(wxPoint(10, y)) != row) continue;
-            int end = y;
-            while (end < list->GetClientSize().y && list->HitTest(wxPoint(10, end)) == row) ++end;
-            return list->ClientToScreen(wxPoint(10, (y + end) / 2));
-        }
-        ADD_FAILURE() << "row " << row << " is not on show";
-        return list->GetScreenPosition();
-    }
     void ClickRow(wxListBox* list, int row) {
         Point(RowPoint(list, row));
         PressButton();

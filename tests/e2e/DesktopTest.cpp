@@ -1,0 +1,301 @@
+// The program on a desktop, worked by keyboard alone or by mouse alone:
+// real keys and clicks through the display, with the window manager handing
+// the keyboard from window to window. Each test checks where the keys went
+// as well as what they did.
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "exchange/ui/ImportDialog.h"
+#include "exchange/ui/ProgressDialog.h"
+#include "shell/ui/FindCardDialog.h"
+#include "study/ui/CardViewer.h"
+#include "study/ui/EditCardDialog.h"
+#include "study/ui/StudyPanel.h"
+#include "tests/e2e/ProgramTest.h"
+#include "tests/e2e/ScreenStack.h"
+
+namespace dorvane {
+namespace {
+
+using namespace test;
+
+// A key from the keyboard, to whichever window has it now.
+void Type(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator().Char(key, modifiers);
+    Settle();
+}
+
+class Desktop : public ProgramTest {
+protected:
+    // New cards in a new category, in this introduction order.
+    void AddCards(const wxString& category, std::initializer_list<const char*> fronts) {
+        std::unique_ptr<CardDatabase> store = Store();
+        ASSERT_EQ(store->CategoryInsert(category), 0);
+        int order = 0;
+        for (const char* front : fronts) {
+            FlashCard card;
+            GenerateCardId(card.CardId);
+            card.Front = front;
+            card.Back = wxString(front) + " back";
+            card.CategoryId = CategoryIdOf(*store, category);
+            card.IntroductionOrder = order++;
+            ASSERT_EQ(store->InsertFlashCard(card), 0);
+        }
+    }
+
+    StudyPanel* Study() const { return frame->GetStudyView(); }
+    wxString Shown() const {
+        return dynamic_cast<CardViewer*>(Study()->FindWindow(StudyPanel::kViewerId))->GetCardText();
+    }
+    int WrittenScore(const wxString& front) { return CardWithFront(*Disk(), front).Forward.LastScore; }
+    bool Introduced(const wxString& front) { return CardWithFront(*Disk(), front).Forward.Introduced; }
+};
+
+// Tools > Import of a small file into the category on show: the import
+// dialog's OK, its progress, and the result box answered at once, as when
+// Enter closes it and the import dialog goes right after it. meanwhile()
+// runs when the result comes.
+void ImportInListView(DorvaneFrame* frame, const std::string& file, const std::function<void()>& meanwhile = {}) {
+    ModalScript script;
+    script.ChooseFile("Import Flashcards", file);
+    script.Run<ImportDialog>("the import dialog", [](ImportDialog& dialog) { ClickButton(dialog.FindWindow(wxID_OK)); });
+    script.Run<ProgressDialog>("the import's progress");
+    script.Answer<wxMessageDialog>("the result box", [meanwhile](wxMessageDialog& box) {
+        EXPECT_EQ(box.GetCaption(), "Import Complete") << box.GetMessage();
+        if (meanwhile) meanwhile();
+        return static_cast<int>(wxID_OK);
+    });
+    PressKeyOn(frame->GetCardList()->GetListCtrl(), 'I', wxMOD_CONTROL);
+}
+
+TEST_F(Desktop, AfterAnImportInListViewTheListKeepsTheKeys) {
+    AddCards("Words", {"eins", "zwei", "drei"});
+    Start();
+    ClickListRow(List(), 0);
+    ASSERT_EQ(SelectedRow(List()), 0);
+
+    const std::string four = account.File("four.txt");
+    std::ofstream(four) << "Front\tBack\tCategory\nvier\tfour\tWords\n";
+    ImportInListView(frame, four);
+    EXPECT_EQ(ListedFronts(), (std::vector<wxString>{"eins", "zwei", "drei", "vier"}));
+    EXPECT_EQ(wxWindow::FindFocus(), List()) << "the list lost the keyboard";
+    PressKeyOn(List(), WXK_DOWN);
+    EXPECT_EQ(SelectedRow(List()), 1) << "Down did not move the list";
+
+    // The user works in another program while a file is imported; the
+    // views are refreshed while no window of this one has the keyboard,
+    // and the other program keeps it.
+    const std::string five = account.File("five.txt");
+    std::ofstream(five) << "Front\tBack\tCategory\nfuenf\tfive\tWords\n";
+    {
+        std::unique_ptr<OtherProgramWindow> other;
+        ImportInListView(frame, five, [&] {
+            other = std::make_unique<OtherProgramWindow>("Other");
+            EXPECT_TRUE(other->TakeKeyboard()) << "no other program to work in";
+        });
+        Settle(200);
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(other->HasKeyboard()) << "the end of the import took the keyboard from the other program";
+        EXPECT_EQ(ListedFronts().size(), 5u);
+    }
+    // The other program closed: the window manager gives the keyboard back.
+    PressKeyOn(List(), WXK_DOWN);
+    EXPECT_EQ(wxWindow::FindFocus(), List()) << "the list lost the keyboard";
+    EXPECT_EQ(SelectedRow(List()), 2) << "Down did not move the list";
+    {
+        ModalScript script;
+        script.Run<EditCardDialog>("the card editor", [](EditCardDialog&) { Type(WXK_ESCAPE); });
+        PressKeyOn(List(), 'N', wxMOD_CONTROL);
+    }
+    {
+        ModalScript script;
+        script.Run<FindCardDialog>("the find dialog", [](FindCardDialog&) { Type(WXK_ESCAPE); });
+        PressKeyOn(List(), 'F', wxMOD_CONTROL);
+    }
+    int menusOpened = 0;
+    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        ++menusOpened;
+        event.Skip();
+    });
+    PressKeyOn(List(), 'C', wxMOD_ALT);
+    EXPECT_TRUE(WaitUntil([&] { return menusOpened > 0; })) << "Alt+C opened no menu";
+    Type(WXK_ESCAPE);
+}
+
+TEST_F(Desktop, AQuickSessionByMouseScoresEveryClickedRowThePreselectedOneToo) {
+    AddCards("Words", {"eins", "zwei", "drei"});
+    ASSERT_TRUE(WriteConfigString("Scoring", "quick"));
+    Start();
+    ClickButton(frame->GetViewButton());
+    ASSERT_TRUE(frame->IsStudyViewShown());
+    auto* quick = dynamic_cast<wxListBox*>(Study()->FindWindow(StudyPanel::kQuickScoreId));
+    ASSERT_TRUE(quick && quick->IsShownOnScreen());
+    const auto click = [&](int score) { ClickAt(quick, quick->ScreenToClient(RowPoint(quick, 5 - score))); };
+
+    // The same row on the front and on the back: score 3 is the row
+    // selected before any click, and after a click on 2 that row is.
+    const struct {
+        const char* front;
+        int score;
+    } steps[] = {{"eins", 3}, {"zwei", 2}, {"drei", 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.front);
+        ASSERT_EQ(Shown(), step.front);
+        EXPECT_EQ(quick->GetSelection(), 2) << "score 3 is not preselected";
+        click(step.score);
+        ASSERT_EQ(Shown(), wxString(step.front) + " back") << "the click on the front did not show the back";
+        click(step.score);
+        EXPECT_TRUE(Introduced(step.front)) << "the click on the back did not score";
+        EXPECT_EQ(WrittenScore(step.front), step.score);
+    }
+    EXPECT_NE(Shown(), "drei back") << "the last click did not move on";
+}
+
+// A study session by keys alone: the view button reached with Shift+Tab from
+// the list, the scoring style chosen through the menus' letters, every card
+// shown, scored and passed with the arrow keys and Enter.
+struct KeyboardSession {
+    const char* style;
+    const char* before;  // the style stored before, another one
+    int menuLetter;      // of the style in Options > Scoring
+    int first;           // the score of Right, Down, Enter
+    int second;          // the score of Right, Up, Up, Enter
+};
+
+const KeyboardSession kKeyboardSessions[] = {
+    {"list", "quick", 'L', 2, 5},
+    {"dropdown", "list", 'D', 2, 5},
+    // The arrow keys leave a quick score alone: Enter scores 3.
+    {"quick", "list", 'Q', 3, 3},
+};
+
+class KeyboardOnly : public Desktop, public testing::WithParamInterface<KeyboardSession> {};
+
+TEST_P(KeyboardOnly, AWholeStudySession) {
+    const KeyboardSession& session = GetParam();
+    AddCards("Words", {"eins", "zwei"});
+    ASSERT_TRUE(WriteConfigString("Scoring", session.before));
+    Start();
+    PressKeyOn(List(), WXK_TAB, wxMOD_SHIFT);
+    EXPECT_EQ(wxWindow::FindFocus(), frame->GetViewButton()) << "Shift+Tab did not reach the view button";
+    Type(WXK_SPACE);
+    ASSERT_TRUE(frame->IsStudyViewShown());
+
+    Type('O', wxMOD_ALT);
+    Type('S');
+    Type(session.menuLetter);
+    EXPECT_EQ(Setting("Scoring"), session.style);
+
+    EXPECT_EQ(Shown(), "eins");
+    for (int key : {WXK_RIGHT, WXK_DOWN, WXK_RETURN}) Type(key);
+    EXPECT_EQ(Shown(), "zwei");
+    for (int key : {WXK_RIGHT, WXK_UP, WXK_UP, WXK_RETURN}) Type(key);
+    EXPECT_TRUE(Introduced("eins") && Introduced("zwei")) << "a card was not scored";
+    EXPECT_EQ(WrittenScore("eins"), session.first);
+    EXPECT_EQ(WrittenScore("zwei"), session.second);
+    EXPECT_EQ(frame->GetStudyView(), wxWindow::FindFocus()) << "the study view lost the keyboard";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScoringStyle, KeyboardOnly, testing::ValuesIn(kKeyboardSessions),
+                         [](const testing::TestParamInfo<KeyboardSession>& info) {
+                             return std::string(info.param.style);
+                         });
+
+TEST_F(Desktop, FindOpenedFromTheKeyboardOnAFirstStartTakesTheKeysAtOnce) {
+    AddCards("Words", {"Haus", "Brille", "Rind", "Tisch"});
+    Start();
+    ClickListRow(List(), 0);
+    wxString typed;
+    std::vector<wxString> found;
+    bool above = false;
+    {
+        ModalScript script;
+        script.Run<FindCardDialog>("the find dialog", [&](FindCardDialog& dialog) {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(FindCardDialog::kSearchFieldId));
+            auto* results = dynamic_cast<CardList*>(dialog.FindWindow(FindCardDialog::kResultListId));
+            ASSERT_TRUE(field && results);
+            typed = field->GetValue();
+            above = IsAbove("Find Card", "Dorvane");
+            Type(WXK_RETURN);
+            for (std::size_t row = 0; row < results->GetRowCount(); ++row)
+                found.push_back(results->GetItemText(static_cast<long>(row), 1));
+            EXPECT_TRUE(dialog.IsModal()) << "Return closed the dialog";
+            Type(WXK_ESCAPE);
+        });
+        // The shortcut and the text at once, as fast as a user types them:
+        // the text reaches the display before the dialog is there.
+        PointAt(List());
+        wxUIActionSimulator keys;
+        keys.Char('F', wxMOD_CONTROL);
+        keys.Text("ri");
+        Settle();
+    }
+    EXPECT_EQ(typed, "ri") << "the search field did not get the keys";
+    EXPECT_TRUE(above) << "the dialog is not above the main window";
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<wxString>{"Brille", "Rind"})) << "Return did not search";
+    EXPECT_EQ(SelectedRow(List()), 0) << "keys reached the list behind the dialog";
+}
+
+TEST_F(Desktop, ADialogOpenedFromTheStudyViewRightAfterAClickKeepsTheKeys) {
+    AddCards("Words", {"eins", "zwei"});
+    Start();
+    ClickButton(frame->GetViewButton());
+    ASSERT_TRUE(frame->IsStudyViewShown());
+    wxButton* next = ButtonOf(Study(), StudyPanel::kNextId);
+    ASSERT_TRUE(next);
+    bool active = false;
+    bool focusInEditor = false;
+    {
+        ModalScript script;
+        script.Run<EditCardDialog>("the card editor", [&](EditCardDialog& dialog) {
+            // Past the time the study view waits after a click before it
+            // takes the keyboard back.
+            Settle(1000);
+            active = dialog.IsActive();
+            wxWindow* focus = wxWindow::FindFocus();
+            focusInEditor = focus && wxGetTopLevelParent(focus) == &dialog;
+            // Keys that only move the cursor in the editor; the study view
+            // would score the card on show and step back.
+            for (int key : {WXK_RIGHT, WXK_LEFT, WXK_RIGHT}) Type(key);
+            Type(WXK_ESCAPE);
+        });
+        // A click on "Next", held as a hand holds it, shows the back; the
+        // editor's shortcut follows at once.
+        wxUIActionSimulator hand;
+        hand.MouseMove(next->GetScreenRect().GetPosition() + next->GetSize() / 2);
+        Settle();
+        hand.MouseDown();
+        Settle(100);
+        hand.MouseUp();
+        PumpEvents();
+        Type('E', wxMOD_CONTROL);
+    }
+    EXPECT_TRUE(active) << "the editor did not get the keyboard";
+    EXPECT_TRUE(focusInEditor) << "the study view took the focus from the editor";
+    EXPECT_EQ(Shown(), "eins back") << "keys reached the study view behind the editor";
+    EXPECT_FALSE(Introduced("eins"));
+}
+
+TEST_F(Desktop, TheCaptionNamesTheCategoryAsWrittenOnAFirstStartAfterACommandLineImport) {
+    const std::string file = account.File("two.txt");
+    std::ofstream(file) << "Front\tBack\tCategory\nSalz\tsalt\tSalt & Pepper\nHund\tdog\tAnimals\n";
+    ASSERT_EQ(RunProgram({"--import", file}, account.File("import.events")), 0);
+    Start();
+    wxStaticText* caption = frame->GetCategoryCaption();
+    EXPECT_EQ(caption->GetLabelText(), "Category: Salt & Pepper");
+    EXPECT_TRUE(caption->IsShownOnScreen());
+    EXPECT_GE(caption->GetSize().x, caption->GetBestSize().x) << "the caption is cut off";
+    EXPECT_TRUE(wxRect(frame->GetClientSize()).Contains(caption->GetRect())) << "the caption lies outside";
+    EXPECT_EQ(ListedFronts(), std::vector<wxString>{"Salz"});
+}
+
+}  // namespace
+}  // namespace dorvane
