@@ -12,6 +12,7 @@ build_dir=$(cd "$(dirname "$DORVANE")" && pwd)
 unset DORVANE_TEST_EVENTS
 
 . "$source_dir/tests/support/window_manager.sh"
+. "$source_dir/tests/support/terminal_check.sh"
 start_window_manager "$WORK/openbox.log" || fail "no window manager"
 background+=("$window_manager")
 
@@ -63,7 +64,7 @@ wait "$program" || status=$?
 [ -e "$DATABASE" ] || fail "no database after the program ended"
 # Neither the toolkit's log ("12:34:56: Debug: ...") nor GTK's warnings
 # ("(dorvane:123): Gtk-WARNING ...") reach the user's terminal.
-chatter=$(grep -E "^[0-9]{2}:[0-9]{2}:[0-9]{2}: |^\(dorvane:[0-9]+\)" "$WORK/run.out" || true)
+chatter=$(grep -E "^[0-9]{2}:[0-9]{2}:[0-9]{2}: " "$WORK/run.out"; terminal_chatter "$WORK/run.out")
 [ -z "$chatter" ] || fail "the program wrote to the terminal: $chatter"
 [ "$(sqlite3 "$DATABASE" "SELECT count(*) FROM sqlite_master WHERE name IN ('Cards', 'Categories')")" -eq 2 ] \
     || fail "the database lacks its tables"
