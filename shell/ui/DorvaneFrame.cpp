@@ -358,7 +358,12 @@ void DorvaneFrame::BuildFrameLayout() {
     mTopRowSizer->Add(mNewCardButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     mViewButton = new wxButton(this, kIdViewButton, wxEmptyString);
     mTopRowSizer->Add(mViewButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
-    mCategoryCaption = new wxStaticText(this, wxID_STATIC, _("Category"));
+    // The caption takes the rest of the row; a category name longer than
+    // that is cut short with an ellipsis (and shown whole in the tool tip)
+    // rather than widening the window.
+    mCategoryCaption = new wxStaticText(this, wxID_STATIC, _("Category"), wxDefaultPosition, wxDefaultSize,
+                                        wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    mCategoryCaption->SetMinSize(mCategoryCaption->GetBestSize());
     mTopRowSizer->Add(mCategoryCaption, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
 
     mainSizer->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
@@ -406,12 +411,11 @@ void DorvaneFrame::UpdateCategoryLabel(ObserverRegistry* registry) {
     if (!mDatabase || registry != mDatabase.get()) return;
     CategoryList categories;
     mDatabase->ReadAllCategories(categories);
-    if (categories.size() < 2) {
-        mCategoryCaption->SetLabel(wxEmptyString);
-    } else {
-        // As written: a label would take an "&" in the name for a mnemonic.
-        mCategoryCaption->SetLabelText("Category: " + LoadCurrentCategoryName(*mDatabase));
-    }
+    const wxString caption =
+        categories.size() < 2 ? wxString() : "Category: " + LoadCurrentCategoryName(*mDatabase);
+    // As written: a label would take an "&" in the name for a mnemonic.
+    mCategoryCaption->SetLabelText(caption);
+    mCategoryCaption->SetToolTip(caption);
 }
 
 wxIconBundle DorvaneFrame::LoadFrameIcons(const wxString& directory, const wxString& pattern) {

@@ -8,6 +8,7 @@
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -284,17 +285,53 @@ TEST_F(Desktop, ADialogOpenedFromTheStudyViewRightAfterAClickKeepsTheKeys) {
     EXPECT_FALSE(Introduced("eins"));
 }
 
-TEST_F(Desktop, TheCaptionNamesTheCategoryAsWrittenOnAFirstStartAfterACommandLineImport) {
-    const std::string file = account.File("two.txt");
-    std::ofstream(file) << "Front\tBack\tCategory\nSalz\tsalt\tSalt & Pepper\nHund\tdog\tAnimals\n";
-    ASSERT_EQ(RunProgram({"--import", file}, account.File("import.events")), 0);
-    Start();
-    wxStaticText* caption = frame->GetCategoryCaption();
-    EXPECT_EQ(caption->GetLabelText(), "Category: Salt & Pepper");
-    EXPECT_TRUE(caption->IsShownOnScreen());
-    EXPECT_GE(caption->GetSize().x, caption->GetBestSize().x) << "the caption is cut off";
-    EXPECT_TRUE(wxRect(frame->GetClientSize()).Contains(caption->GetRect())) << "the caption lies outside";
-    EXPECT_EQ(ListedFronts(), std::vector<wxString>{"Salz"});
+// The caption on a first start after a command-line import: the name as
+// written, whole when it fits; a name longer than the window has room for
+// leaves the window as wide as a short one does, in either view, and shows
+// whole in the caption's tool tip.
+TEST_F(Desktop, TheCaptionNamesTheCategoryOnAFirstStartAfterACommandLineImport) {
+    const wxString longName = wxString('x', 20) + " & " + wxString("a long category name, ", 9);
+    const struct {
+        wxString name;
+        bool fits;
+    } cases[] = {{"Salt & Pepper", true}, {longName, false}};
+    // The window's least and actual client width in list view, then in
+    // study view, with the short name.
+    int shortMinimum[2] = {0, 0};
+    int shortWidth[2] = {0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (frame) {
+            CloseMainWindow(frame);
+            account = FreshAccount();
+        }
+        const std::string file = account.File("two.txt");
+        std::ofstream(file) << "Front\tBack\tCategory\nSalz\tsalt\t" << c.name.utf8_str() << "\nHund\tdog\tAnimals\n";
+        ASSERT_EQ(RunProgram({"--import", file}, account.File("import.events")), 0);
+        Start();
+        wxStaticText* caption = frame->GetCategoryCaption();
+        const wxString shown = "Category: " + c.name;
+        EXPECT_EQ(caption->GetLabelText(), shown);
+        EXPECT_EQ(caption->GetToolTipText(), shown);
+        EXPECT_TRUE(caption->IsShownOnScreen());
+        EXPECT_TRUE(wxRect(frame->GetClientSize()).Contains(caption->GetRect())) << "the caption lies outside";
+        if (c.fits) EXPECT_GE(caption->GetSize().x, caption->GetBestSize().x) << "the caption is cut off";
+        EXPECT_EQ(ListedFronts(), std::vector<wxString>{"Salz"});
+        for (int view = 0; view < 2; ++view) {
+            const int minimum = frame->GetSizer()->GetMinSize().x;
+            const int width = frame->GetClientSize().x;
+            if (c.fits) {
+                shortMinimum[view] = minimum;
+                shortWidth[view] = width;
+            } else {
+                EXPECT_EQ(minimum, shortMinimum[view]) << "the name widened the window's minimum";
+                // The window manager's frame may come out a border wider or
+                // narrower.
+                EXPECT_NEAR(width, shortWidth[view], 4) << "the name widened the window";
+            }
+            ClickButton(frame->GetViewButton());
+        }
+    }
 }
 
 }  // namespace
