@@ -96,16 +96,6 @@ std::int64_t NextReviewSeconds(const ReviewState& state) {
     return seconds >= kSecondsLimit ? kSecondsLimit - 1 : seconds;
 }
 
-// A cutoff past January 2038 still means "everything due before then", not
-// "nothing" as -1 would.
-std::int64_t CutoffSeconds(const wxDateTime& time) {
-    bool valid;
-    const std::int64_t ms = MillisecondsOf(time, valid);
-    if (!valid || ms < 0) return -1;
-    const std::int64_t seconds = ms / 1000;
-    return seconds >= kSecondsLimit ? kSecondsLimit : seconds;
-}
-
 int BindCutoff(Statement& statement, int n, const wxDateTime& cutoff) {
     return statement.BindInt64(n, CutoffSeconds(cutoff));
 }
@@ -139,6 +129,16 @@ int SelectIntFrom(Statement& statement, std::int32_t& out, const wxString& label
 }
 
 }  // namespace
+
+// A cutoff past January 2038 still means "everything due before then", not
+// "nothing" as -1 would.
+std::int64_t CutoffSeconds(const wxDateTime& time) {
+    bool valid;
+    const std::int64_t ms = MillisecondsOf(time, valid);
+    if (!valid || ms < 0) return -1;
+    const std::int64_t seconds = ms / 1000;
+    return seconds >= kSecondsLimit ? kSecondsLimit : seconds;
+}
 
 // ---------------------------------------------------------------- Statement
 

@@ -33,6 +33,11 @@ struct sqlite3_stmt;
 namespace dorvane {
 
 class CardDatabase;
+struct ScheduleRow;
+
+// The stored seconds that a cutoff is compared with: -1 before 1970, and
+// from January 2038 on the last second the store holds.
+std::int64_t CutoffSeconds(const wxDateTime& cutoff);
 
 // A prepared statement in use, made for one use and deleted by whoever holds
 // it last. While one lives, a second Statement over the same prepared
@@ -86,6 +91,7 @@ public:
 private:
     friend int ReadReviewState(Statement& statement, int& n, ReviewState& state);
     friend int ReadFlashCardRow(Statement& statement, FlashCard& card);
+    friend int ReadScheduleRows(Statement& statement, std::vector<ScheduleRow>& rows, bool& whole);
 
     bool Usable() const;
     // Notes a failure that SQLite did not report and gives -1.
@@ -161,6 +167,10 @@ public:
     // program) has committed a change to the file since it was last read on
     // this connection; this connection's own changes leave it as it is.
     int GetDataVersion(std::int64_t& version);
+    // The number of rows that this connection has inserted, updated or
+    // deleted since it opened, on any thread; other connections' changes
+    // leave it as it is. -1 when the store is closed.
+    int GetTotalChanges(std::int64_t& changes);
 
     // The page cache's limit as SQLite's cache_size holds it: negative in
     // KiB, positive in pages. -1 when the store is closed.

@@ -54,6 +54,13 @@ int CardDatabase::GetDataVersion(std::int64_t& version) {
     return PragmaInt(this, mpDb, "PRAGMA data_version", version);
 }
 
+int CardDatabase::GetTotalChanges(std::int64_t& changes) {
+    Guard lock(mMutex);
+    if (!mpDb) return -1;
+    changes = sqlite3_total_changes64(mpDb);
+    return 0;
+}
+
 int CardDatabase::GetPageCacheSize(int& size) {
     Guard lock(mMutex);
     if (!mpDb) return -1;

@@ -55,6 +55,18 @@ bool ReviewStateEquals(const ReviewState& a, const ReviewState& b);
 // so an interval of decades never wraps round into the past.
 wxDateTime GetNextReview(const ReviewState& state);
 
+// The same on a last review in milliseconds since 1970, for loops over many
+// schedules.
+inline std::int64_t NextReviewMilliseconds(std::int64_t lastReview, float interval) {
+    const double value = interval;
+    std::int32_t seconds;
+    if (value != value) seconds = 0;  // NaN
+    else if (value >= 2147483647.0) seconds = INT32_MAX;
+    else if (value <= -2147483648.0) seconds = INT32_MIN;
+    else seconds = static_cast<std::int32_t>(value);  // truncates toward zero
+    return lastReview + std::int64_t{seconds} * 1000;
+}
+
 struct FlashCard {
     dorvane::CardId CardId;  // the member shares the type's name
     wxString Front;

@@ -7,6 +7,7 @@
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/Random.h"
+#include "store/ScheduleRows.h"
 #include "study/StudyModel.h"
 
 namespace dorvane {
@@ -118,6 +119,46 @@ float OverdueRatio(std::int64_t nowMs, std::int64_t lastReviewMs, float interval
     return static_cast<float>((nowMs - lastReviewMs) / 1000) / interval;
 }
 
+// The walk over the ready rows, one row at a time in the ready cursor's
+// order: next review, forward before reverse. Only a strictly greater ratio
+// replaces the best, so ties keep the earlier row.
+struct ReadyWalk {
+    explicit ReadyWalk(std::int64_t now) : nowMs(now) {}
+
+    void Consider(std::int64_t rowId, std::int64_t lastReviewMs, float interval, ReviewDirection direction) {
+        // Every row counts here, also one not yet due.
+        if (!(interval > smallest)) smallest = interval;
+        if (!(NextReviewMilliseconds(lastReviewMs, interval) < nowMs)) return;
+        const float ratio = OverdueRatio(nowMs, lastReviewMs, interval);
+        if (!haveBest || ratio > bestRatio) {
+            haveBest = true;
+            bestRatio = ratio;
+            bestRowId = rowId;
+            bestDirection = direction;
+        }
+    }
+
+    std::int64_t nowMs;
+    float smallest = schedule::kLargestInterval;
+    bool haveBest = false;
+    float bestRatio = 0.0f;
+    std::int64_t bestRowId = 0;
+    ReviewDirection bestDirection = ReviewDirection::None;
+};
+
+// The walk's winner, read whole by its row id.
+int ReadWinner(CardDatabase& db, const ReadyWalk& walk, FlashCardList& list, ReviewDirection& direction) {
+    if (!walk.haveBest) return 0;
+    if (db.ReadFlashCardByRowId(list, walk.bestRowId) != 0) {
+        list.clear();
+        return -1;
+    }
+    // The row was there a moment ago; gone now means the store changed under us.
+    if (list.empty()) return -1;
+    direction = walk.bestDirection;
+    return 0;
+}
+
 }  // namespace
 
 int StudyModel::ApplyScore() {
@@ -137,7 +178,11 @@ int StudyModel::ApplyScore() {
         else ResetEarlyReviewCounters(state);
     }
 
+    // The ready rows read back this one card instead of everything.
+    std::int64_t changesBefore = 0;
+    const bool counted = mDatabase && mDatabase->GetTotalChanges(changesBefore) == 0;
     const int written = mDatabase ? mDatabase->UpdateFlashCard(mCurrentCard) : -1;
+    if (counted && written == 0) mReadyRows.NoteOwnWrite(*mDatabase, mCurrentCard.CardId, changesBefore);
     mCurrentCard = FlashCard();
     ClearCardId(mStudiedCardId);
     return written == 0 ? 0 : -1;
@@ -171,19 +216,40 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
     list.clear();
     smallest = schedule::kLargestInterval;
     if (!mDatabase) return -1;
+    if (!GetKeepReadyRows()) {
+        mReadyRows.Release();
+        return SelectReadyCardFromStore(list, direction, seconds, smallest);
+    }
     const wxDateTime now = Now();
-    const std::int64_t nowMs = Milliseconds(now);
+    const std::int64_t before = CutoffSeconds(ReadyCutoff(now, seconds));
+    if (mReadyRows.Update(*mDatabase, mCategoryId, mReviewDirections, before) != 0) return -1;
+    if (!mReadyRows.IsExact()) return SelectReadyCardFromStore(list, direction, seconds, smallest);
+
+    ReadyWalk walk(Milliseconds(now));
+    for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
+        if (!(mReviewDirections & static_cast<int>(pass))) continue;
+        for (const ScheduleRow& row : mReadyRows.Rows(pass == ReviewDirection::Reverse)) {
+            // The rows may reach past this cutoff; the cursor's stop here.
+            if (row.NextReview >= before) break;
+            walk.Consider(row.RowId, std::int64_t{row.LastReview} * 1000, row.ReviewInterval, pass);
+        }
+    }
+    smallest = walk.smallest;
+    return ReadWinner(*mDatabase, walk, list, direction);
+}
+
+int StudyModel::SelectReadyCardFromStore(FlashCardList& list, ReviewDirection& direction, std::int32_t seconds,
+                                         float& smallest) {
+    list.clear();
+    smallest = schedule::kLargestInterval;
+    if (!mDatabase) return -1;
+    const wxDateTime now = Now();
     const wxDateTime cutoff = ReadyCutoff(now, seconds);
 
     // Only the row id and the schedule are read while scanning; the winner
-    // is read whole at the end. Rows are in next-review order, forward
-    // before reverse, and only a strictly greater ratio replaces the best,
-    // so ties keep the earlier row.
-    bool haveBest = false;
-    float bestRatio = 0.0f;
-    std::int64_t bestRowId = 0;
-    ReviewDirection bestDirection = ReviewDirection::None;
-    ReviewState probe;  // reused to compute each row's next review
+    // is read whole at the end.
+    ReadyWalk walk(Milliseconds(now));
+    wxDateTime lastReview;
     for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
         const bool forward = pass == ReviewDirection::Forward;
         if (!(mReviewDirections & static_cast<int>(pass))) continue;
@@ -196,29 +262,13 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
             auto lock = cursor->Lock();
             if (cursor->Step(label) != 0) return -1;
             if (cursor->IsAtEnd()) break;
-            cursor->ColumnTime(1, probe.LastReview);
-            probe.ReviewInterval = static_cast<float>(cursor->ColumnDouble(2));
-            const float interval = probe.ReviewInterval;
-            if (!(interval > smallest)) smallest = interval;
-            if (!(GetNextReview(probe) < now)) continue;
-            const float ratio = OverdueRatio(nowMs, Milliseconds(probe.LastReview), interval);
-            if (!haveBest || ratio > bestRatio) {
-                haveBest = true;
-                bestRatio = ratio;
-                bestRowId = cursor->ColumnInt64(0);
-                bestDirection = pass;
-            }
+            cursor->ColumnTime(1, lastReview);
+            walk.Consider(cursor->ColumnInt64(0), Milliseconds(lastReview),
+                          static_cast<float>(cursor->ColumnDouble(2)), pass);
         }
     }
-    if (!haveBest) return 0;
-    if (mDatabase->ReadFlashCardByRowId(list, bestRowId) != 0) {
-        list.clear();
-        return -1;
-    }
-    // The row was there a moment ago; gone now means the store changed under us.
-    if (list.empty()) return -1;
-    direction = bestDirection;
-    return 0;
+    smallest = walk.smallest;
+    return ReadWinner(*mDatabase, walk, list, direction);
 }
 
 int StudyModel::SelectNewCard(FlashCardList& list, ReviewDirection& direction) {

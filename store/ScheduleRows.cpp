@@ -1,0 +1,137 @@
+#include "store/ScheduleRows.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <sqlite3.h>
+
+#include "store/CardDatabase.h"
+
+namespace dorvane {
+namespace {
+
+// The columns of one direction, and the blanks of the store's own forward
+// texts ("AND  Introduced"), so that the count shares the store's statement.
+struct DirectionColumns {
+    const char* excluded;
+    const char* introduced;
+    const char* nextReview;
+    const char* lastReview;
+    const char* interval;
+};
+
+const DirectionColumns kForward = {"ForwardX", " Introduced", "NextReview", "LastReview", "ReviewInterval"};
+const DirectionColumns kReverse = {"ReverseX", "RIntroduced", "RNextReview", "RLastReview", "RReviewInterval"};
+
+const DirectionColumns& ColumnsOf(bool reverse) { return reverse ? kReverse : kForward; }
+
+// "CategoryId = ? AND ForwardX = 0 AND  Introduced = 1 AND NextReview < ?"
+wxString DueCondition(const DirectionColumns& c) {
+    return wxString::Format("CategoryId = ? AND %s = 0 AND %s = 1 AND %s < ?", c.excluded, c.introduced,
+                            c.nextReview);
+}
+
+wxString RowColumns(const DirectionColumns& c) {
+    return wxString::Format("ROWID, %s, %s, %s", c.nextReview, c.lastReview, c.interval);
+}
+
+// A scan of the table costs about as much as reading this many times fewer
+// rows in the index's order (measured on 500,000 cards of short texts).
+constexpr std::int64_t kScanCostRatio = 7;
+
+int StepOneInt64(Statement& s, std::int64_t& value) {
+    if (s.Step("ReadScheduleRows") != 0 || s.IsAtEnd()) return -1;
+    value = s.ColumnInt64(0);
+    return 0;
+}
+
+}  // namespace
+
+int ReadScheduleRows(Statement& s, std::vector<ScheduleRow>& rows, bool& whole) {
+    auto lock = s.Lock();
+    if (!s.Usable()) return s.Refused();
+    // SQLite takes its connection's mutex in every call; held once here, the
+    // calls below only re-enter it.
+    sqlite3_stmt* h = s.mpStmt;
+    sqlite3_mutex* connection = sqlite3_db_mutex(sqlite3_db_handle(h));
+    sqlite3_mutex_enter(connection);
+    struct Leave {
+        sqlite3_mutex* mutex;
+        ~Leave() { sqlite3_mutex_leave(mutex); }
+    } leave{connection};
+    const wxString label = "ReadScheduleRows";
+    for (;;) {
+        if (s.Step(label) != 0) return -1;
+        if (s.IsAtEnd()) return 0;
+        ScheduleRow row;
+        row.RowId = sqlite3_column_int64(h, 0);
+        // The type first: reading the value may convert it.
+        if (sqlite3_column_type(h, 1) != SQLITE_INTEGER) whole = false;
+        row.NextReview = sqlite3_column_int64(h, 1);
+        const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(sqlite3_column_int64(h, 2)));
+        row.LastReview = static_cast<std::int32_t>(low);
+        row.ReviewInterval = static_cast<float>(sqlite3_column_double(h, 3));
+        // A quarter more room at a time, not twice as much: the rows of a
+        // large category are kept for a whole session.
+        if (rows.size() == rows.capacity()) rows.reserve(rows.size() + rows.size() / 4 + 64);
+        rows.push_back(row);
+    }
+}
+
+int ReadDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, std::int64_t before,
+                        std::vector<ScheduleRow>& rows, bool& whole) {
+    rows.clear();
+    whole = true;
+    const DirectionColumns& c = ColumnsOf(reverse);
+    const wxString condition = DueCondition(c);
+
+    std::int64_t count = 0;
+    std::int64_t lastRowId = 0;
+    {
+        Statement s(&db, db.PrepareCached("SELECT count(*) FROM Cards WHERE " + condition));
+        if (s.BindInt(1, category) || s.BindInt64(2, before) || StepOneInt64(s, count)) return -1;
+    }
+    if (count == 0) return 0;
+    {
+        // The largest ROWID stands for the table's size: it takes no pass
+        // over the table to read.
+        Statement s(&db, db.PrepareCached("SELECT max(ROWID) FROM Cards"));
+        if (StepOneInt64(s, lastRowId)) return -1;
+    }
+    rows.reserve(static_cast<std::size_t>(count));
+    if (count * kScanCostRatio < lastRowId)
+        return AppendDueScheduleRows(db, reverse, category, std::numeric_limits<std::int64_t>::min(), before, rows,
+                                     whole);
+
+    Statement s(&db, db.PrepareCached("SELECT " + RowColumns(c) + " FROM Cards NOT INDEXED WHERE " + condition));
+    if (s.BindInt(1, category) || s.BindInt64(2, before) || ReadScheduleRows(s, rows, whole)) return -1;
+    // Read in ROWID order; the index's order puts the next review first.
+    std::sort(rows.begin(), rows.end(), ScheduleRowBefore);
+    return 0;
+}
+
+int AppendDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, std::int64_t from,
+                          std::int64_t before, std::vector<ScheduleRow>& rows, bool& whole) {
+    const DirectionColumns& c = ColumnsOf(reverse);
+    Statement s(&db, db.PrepareCached(wxString::Format("SELECT %s FROM Cards WHERE %s AND %s >= ? ORDER BY %s",
+                                                       RowColumns(c), DueCondition(c), c.nextReview,
+                                                       c.nextReview)));
+    if (s.BindInt(1, category) || s.BindInt64(2, before) || s.BindInt64(3, from)) return -1;
+    return ReadScheduleRows(s, rows, whole);
+}
+
+int ReadCardScheduleRows(CardDatabase& db, bool reverse, const CardId& id, std::int32_t category,
+                         std::int64_t before, std::vector<std::int64_t>& rowIds, std::vector<ScheduleRow>& due,
+                         bool& whole) {
+    {
+        Statement s(&db, db.PrepareCached("SELECT ROWID FROM Cards WHERE CardId = ?"));
+        if (s.BindCardId(1, id) || ReadInt64Rows(s, rowIds, "ReadCardScheduleRows")) return -1;
+    }
+    const DirectionColumns& c = ColumnsOf(reverse);
+    Statement s(&db, db.PrepareCached("SELECT " + RowColumns(c) + " FROM Cards WHERE " + DueCondition(c) +
+                                      " AND CardId = ?"));
+    if (s.BindInt(1, category) || s.BindInt64(2, before) || s.BindCardId(3, id)) return -1;
+    return ReadScheduleRows(s, due, whole);
+}
+
+}  // namespace dorvane

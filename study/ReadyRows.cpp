@@ -1,0 +1,135 @@
+#include "study/ReadyRows.h"
+
+#include <algorithm>
+
+#include "store/CardDatabase.h"
+#include "study/StudyModel.h"
+
+namespace dorvane {
+namespace {
+
+bool Studies(int directions, bool reverse) {
+    return (directions & (reverse ? kReverseDirectionBit : kForwardDirectionBit)) != 0;
+}
+
+// The store's change marks now; false when the store cannot tell.
+bool ReadMarks(CardDatabase& db, std::int64_t& version, std::int64_t& changes) {
+    return db.GetDataVersion(version) == 0 && db.GetTotalChanges(changes) == 0;
+}
+
+}  // namespace
+
+bool ReadyRows::IsCurrent(CardDatabase& db, std::int32_t category, int directions) const {
+    std::int64_t version = 0;
+    std::int64_t changes = 0;
+    return mLoaded && category == mCategory && directions == mDirections && ReadMarks(db, version, changes) &&
+           version == mDataVersion && changes == mChanges;
+}
+
+int ReadyRows::Update(CardDatabase& db, std::int32_t category, int directions, std::int64_t before) {
+    if (!IsCurrent(db, category, directions)) return ReadAll(db, category, directions, before);
+    return Extend(db, before);
+}
+
+bool ReadyRows::CoverIfCurrent(CardDatabase& db, std::int32_t category, int directions, std::int64_t before) {
+    return IsCurrent(db, category, directions) && Extend(db, before) == 0 && mWhole;
+}
+
+int ReadyRows::Extend(CardDatabase& db, std::int64_t before) {
+    if (!mWhole || before <= mBefore) return 0;
+    for (bool reverse : {false, true}) {
+        if (!Studies(mDirections, reverse)) continue;
+        bool whole = true;
+        if (AppendDueScheduleRows(db, reverse, mCategory, mBefore, before, RowsOf(reverse), whole) != 0) {
+            Release();
+            return -1;
+        }
+        if (!whole) {
+            DropInexact();
+            return 0;
+        }
+    }
+    mBefore = before;
+    return 0;
+}
+
+int ReadyRows::ReadAll(CardDatabase& db, std::int32_t category, int directions, std::int64_t before) {
+    // The old rows go first, so that the old and the new are never held
+    // together. The marks are read before the rows: a commit that lands
+    // while they are read shows as a change at the next Update.
+    Release();
+    if (!ReadMarks(db, mDataVersion, mChanges)) return -1;
+    mCategory = category;
+    mDirections = directions;
+    mBefore = before;
+    mLoaded = true;
+    for (bool reverse : {false, true}) {
+        if (!Studies(directions, reverse)) continue;
+        bool whole = true;
+        if (ReadDueScheduleRows(db, reverse, category, before, RowsOf(reverse), whole) != 0) {
+            Release();
+            return -1;
+        }
+        if (!whole) {
+            DropInexact();
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void ReadyRows::DropInexact() {
+    std::vector<ScheduleRow>().swap(mForward);
+    std::vector<ScheduleRow>().swap(mReverse);
+    mWhole = false;
+}
+
+std::int32_t ReadyRows::CountBefore(bool reverse, std::int64_t before) const {
+    const std::vector<ScheduleRow>& rows = Rows(reverse);
+    const auto end = std::partition_point(rows.begin(), rows.end(),
+                                          [before](const ScheduleRow& row) { return row.NextReview < before; });
+    return static_cast<std::int32_t>(end - rows.begin());
+}
+
+void ReadyRows::NoteOwnWrite(CardDatabase& db, const CardId& id, std::int64_t changesBefore) {
+    std::int64_t changes = 0;
+    // Any other change since the rows were read is left to the next Update,
+    // which reads them all again.
+    if (!mLoaded || !mWhole || changesBefore != mChanges || db.GetTotalChanges(changes) != 0 ||
+        changes != changesBefore + 1)
+        return;
+    for (bool reverse : {false, true}) {
+        if (!Studies(mDirections, reverse)) continue;
+        std::vector<std::int64_t> rowIds;
+        std::vector<ScheduleRow> due;
+        bool whole = true;
+        if (ReadCardScheduleRows(db, reverse, id, mCategory, mBefore, rowIds, due, whole) != 0 || !whole) {
+            mLoaded = false;
+            return;
+        }
+        std::vector<ScheduleRow>& rows = RowsOf(reverse);
+        for (std::int64_t rowId : rowIds) {
+            const auto old = std::find_if(rows.begin(), rows.end(),
+                                          [rowId](const ScheduleRow& row) { return row.RowId == rowId; });
+            if (old != rows.end()) rows.erase(old);
+        }
+        for (const ScheduleRow& row : due)
+            rows.insert(std::lower_bound(rows.begin(), rows.end(), row, ScheduleRowBefore), row);
+        // Scored cards leave the rows; their room goes once it is a good
+        // deal more than the rows need (not at every step).
+        if (rows.capacity() > rows.size() + rows.size() * 3 / 5 + 64) std::vector<ScheduleRow>(rows).swap(rows);
+    }
+    mChanges = changes;
+}
+
+void ReadyRows::Release() {
+    DropInexact();
+    mLoaded = false;
+    mWhole = true;
+}
+
+std::size_t ReadyRows::MemoryBytes() const {
+    return (mForward.capacity() + mReverse.capacity()) * sizeof(ScheduleRow);
+}
+
+}  // namespace dorvane
