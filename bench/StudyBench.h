@@ -35,6 +35,43 @@ inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int coun
     if (transaction.Commit() != 0) std::abort();
 }
 
+// count cards of the category reviewed at now with an interval of about
+// eleven days: introduced, none of them due for days.
+inline void AddNotDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
+    CardDatabase::Transaction transaction(db);
+    for (int i = 0; i < count; ++i) {
+        FlashCard card;
+        GenerateCardId(card.CardId);
+        card.Front = wxString::Format("front %d of a card reviewed a moment ago", i);
+        card.Back = wxString::Format("back %d", i);
+        card.CategoryId = category;
+        card.IntroductionOrder = i;
+        card.Forward.Introduced = true;
+        card.Forward.ReviewInterval = 1e6f;
+        card.Forward.LastReview = wxDateTime(wxLongLong(now * 1000));
+        card.Forward.LastScore = 3;
+        card.Forward.ERC = i % 5;
+        if (db.InsertFlashCard(card) != 0) std::abort();
+    }
+    if (transaction.Commit() != 0) std::abort();
+}
+
+// Benchmarks that take 1 as their first argument run with the kept rows of
+// due cards, with 0 as the program did before it kept them (every choice
+// and count read from the store): the baseline of the same run.
+// The setting holds for the benchmark's life.
+class KeepReadyRowsAsArgued {
+public:
+    explicit KeepReadyRowsAsArgued(benchmark::State& state) {
+        const bool keep = state.range(0) != 0;
+        SetKeepReadyRows(keep);
+        state.SetLabel(keep ? "kept rows" : "before: read from the store");
+    }
+    ~KeepReadyRowsAsArgued() { SetKeepReadyRows(true); }
+    KeepReadyRowsAsArgued(const KeepReadyRowsAsArgued&) = delete;
+    KeepReadyRowsAsArgued& operator=(const KeepReadyRowsAsArgued&) = delete;
+};
+
 // The model's choice of the next card, again and again.
 inline void MeasureChooseNextCard(benchmark::State& state, StudyModel& model) {
     FlashCard card;

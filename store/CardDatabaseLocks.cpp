@@ -51,7 +51,11 @@ int PragmaInt(const CardDatabase* database, sqlite3* db, const char* sql, Int& v
 int CardDatabase::GetDataVersion(std::int64_t& version) {
     Guard lock(mMutex);
     if (!mpDb) return -1;
-    return PragmaInt(this, mpDb, "PRAGMA data_version", version);
+    // Prepared once: the study model asks before every choice of a card.
+    Statement s(this, PrepareCached("PRAGMA data_version"));
+    if (s.Step("GetDataVersion") != 0 || s.IsAtEnd()) return -1;
+    version = s.ColumnInt64(0);
+    return 0;
 }
 
 int CardDatabase::GetTotalChanges(std::int64_t& changes) {

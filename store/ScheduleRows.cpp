@@ -23,16 +23,36 @@ struct DirectionColumns {
 const DirectionColumns kForward = {"ForwardX", " Introduced", "NextReview", "LastReview", "ReviewInterval"};
 const DirectionColumns kReverse = {"ReverseX", "RIntroduced", "RNextReview", "RLastReview", "RReviewInterval"};
 
-const DirectionColumns& ColumnsOf(bool reverse) { return reverse ? kReverse : kForward; }
-
 // "CategoryId = ? AND ForwardX = 0 AND  Introduced = 1 AND NextReview < ?"
 wxString DueCondition(const DirectionColumns& c) {
     return wxString::Format("CategoryId = ? AND %s = 0 AND %s = 1 AND %s < ?", c.excluded, c.introduced,
                             c.nextReview);
 }
 
-wxString RowColumns(const DirectionColumns& c) {
-    return wxString::Format("ROWID, %s, %s, %s", c.nextReview, c.lastReview, c.interval);
+// The texts of one direction's statements, made once.
+struct DirectionSql {
+    explicit DirectionSql(const DirectionColumns& c) {
+        const wxString condition = DueCondition(c);
+        const wxString columns = wxString::Format("ROWID, %s, %s, %s", c.nextReview, c.lastReview, c.interval);
+        count = "SELECT count(*) FROM Cards WHERE " + condition;
+        scan = "SELECT " + columns + " FROM Cards NOT INDEXED WHERE " + condition;
+        range = wxString::Format("SELECT %s FROM Cards WHERE %s AND %s >= ? ORDER BY %s", columns, condition,
+                                 c.nextReview, c.nextReview);
+        // The due test as an expression means what it means as a
+        // condition; a NULL, as there, is no.
+        card = wxString::Format("SELECT %s, typeof(%s) = 'integer', %s FROM Cards WHERE CardId = ?", columns,
+                                c.nextReview, condition);
+    }
+    wxString count;  // 1 category, 2 cutoff
+    wxString scan;   // the same
+    wxString range;  // 1 category, 2 cutoff, 3 from
+    wxString card;   // 1 category, 2 cutoff, 3 card id
+};
+
+const DirectionSql& SqlOf(bool reverse) {
+    static const DirectionSql forward(kForward);
+    static const DirectionSql backward(kReverse);
+    return reverse ? backward : forward;
 }
 
 // A scan of the table costs about as much as reading this many times fewer
@@ -59,10 +79,15 @@ int ReadScheduleRows(Statement& s, std::vector<ScheduleRow>& rows, bool& whole) 
         sqlite3_mutex* mutex;
         ~Leave() { sqlite3_mutex_leave(mutex); }
     } leave{connection};
-    const wxString label = "ReadScheduleRows";
+    // Stepped here, not through Step, which costs more than a row's reading;
+    // the outcome is noted once, at the end, as Step would have left it.
     for (;;) {
-        if (s.Step(label) != 0) return -1;
-        if (s.IsAtEnd()) return 0;
+        const int rc = sqlite3_step(h);
+        if (rc != SQLITE_ROW) {
+            NoteStoreResult(s.GetDatabase(), rc);
+            s.mAtEnd = rc == SQLITE_DONE;
+            return rc == SQLITE_DONE ? 0 : -1;
+        }
         ScheduleRow row;
         row.RowId = sqlite3_column_int64(h, 0);
         // The type first: reading the value may convert it.
@@ -82,13 +107,12 @@ int ReadDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, s
                         std::vector<ScheduleRow>& rows, bool& whole) {
     rows.clear();
     whole = true;
-    const DirectionColumns& c = ColumnsOf(reverse);
-    const wxString condition = DueCondition(c);
+    const DirectionSql& sql = SqlOf(reverse);
 
     std::int64_t count = 0;
     std::int64_t lastRowId = 0;
     {
-        Statement s(&db, db.PrepareCached("SELECT count(*) FROM Cards WHERE " + condition));
+        Statement s(&db, db.PrepareCached(sql.count));
         if (s.BindInt(1, category) || s.BindInt64(2, before) || StepOneInt64(s, count)) return -1;
     }
     if (count == 0) return 0;
@@ -103,7 +127,7 @@ int ReadDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, s
         return AppendDueScheduleRows(db, reverse, category, std::numeric_limits<std::int64_t>::min(), before, rows,
                                      whole);
 
-    Statement s(&db, db.PrepareCached("SELECT " + RowColumns(c) + " FROM Cards NOT INDEXED WHERE " + condition));
+    Statement s(&db, db.PrepareCached(sql.scan));
     if (s.BindInt(1, category) || s.BindInt64(2, before) || ReadScheduleRows(s, rows, whole)) return -1;
     // Read in ROWID order; the index's order puts the next review first.
     std::sort(rows.begin(), rows.end(), ScheduleRowBefore);
@@ -112,26 +136,26 @@ int ReadDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, s
 
 int AppendDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, std::int64_t from,
                           std::int64_t before, std::vector<ScheduleRow>& rows, bool& whole) {
-    const DirectionColumns& c = ColumnsOf(reverse);
-    Statement s(&db, db.PrepareCached(wxString::Format("SELECT %s FROM Cards WHERE %s AND %s >= ? ORDER BY %s",
-                                                       RowColumns(c), DueCondition(c), c.nextReview,
-                                                       c.nextReview)));
+    Statement s(&db, db.PrepareCached(SqlOf(reverse).range));
     if (s.BindInt(1, category) || s.BindInt64(2, before) || s.BindInt64(3, from)) return -1;
     return ReadScheduleRows(s, rows, whole);
 }
 
-int ReadCardScheduleRows(CardDatabase& db, bool reverse, const CardId& id, std::int32_t category,
-                         std::int64_t before, std::vector<std::int64_t>& rowIds, std::vector<ScheduleRow>& due,
-                         bool& whole) {
-    {
-        Statement s(&db, db.PrepareCached("SELECT ROWID FROM Cards WHERE CardId = ?"));
-        if (s.BindCardId(1, id) || ReadInt64Rows(s, rowIds, "ReadCardScheduleRows")) return -1;
-    }
-    const DirectionColumns& c = ColumnsOf(reverse);
-    Statement s(&db, db.PrepareCached("SELECT " + RowColumns(c) + " FROM Cards WHERE " + DueCondition(c) +
-                                      " AND CardId = ?"));
+int ReadCardScheduleRow(CardDatabase& db, bool reverse, const CardId& id, std::int32_t category,
+                        std::int64_t before, ScheduleRow& row, bool& found, bool& due, bool& whole) {
+    Statement s(&db, db.PrepareCached(SqlOf(reverse).card));
     if (s.BindInt(1, category) || s.BindInt64(2, before) || s.BindCardId(3, id)) return -1;
-    return ReadScheduleRows(s, due, whole);
+    auto lock = s.Lock();
+    if (s.Step("ReadCardScheduleRow") != 0) return -1;
+    found = !s.IsAtEnd();
+    due = found && s.ColumnInt(5) != 0;
+    whole = !found || s.ColumnInt(4) != 0;
+    if (!found) return 0;
+    row.RowId = s.ColumnInt64(0);
+    row.NextReview = s.ColumnInt64(1);
+    row.LastReview = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(s.ColumnInt64(2))));
+    row.ReviewInterval = static_cast<float>(s.ColumnDouble(3));
+    return 0;
 }
 
 }  // namespace dorvane

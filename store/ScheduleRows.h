@@ -50,11 +50,10 @@ int ReadDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, s
 int AppendDueScheduleRows(CardDatabase& db, bool reverse, std::int32_t category, std::int64_t from,
                           std::int64_t before, std::vector<ScheduleRow>& rows, bool& whole);
 
-// One card: the ROWID of its row, if stored, into rowIds (appended), and its
-// row into due when it is one of the category's due rows of the direction
-// before the cutoff.
-int ReadCardScheduleRows(CardDatabase& db, bool reverse, const CardId& id, std::int32_t category,
-                         std::int64_t before, std::vector<std::int64_t>& rowIds, std::vector<ScheduleRow>& due,
-                         bool& whole);
+// One card's row for the direction: found when the card is stored; due when
+// it is one of the category's due rows of the direction before the cutoff;
+// whole as for ReadScheduleRows.
+int ReadCardScheduleRow(CardDatabase& db, bool reverse, const CardId& id, std::int32_t category,
+                        std::int64_t before, ScheduleRow& row, bool& found, bool& due, bool& whole);
 
 }  // namespace dorvane

@@ -100,21 +100,19 @@ void ReadyRows::NoteOwnWrite(CardDatabase& db, const CardId& id, std::int64_t ch
         return;
     for (bool reverse : {false, true}) {
         if (!Studies(mDirections, reverse)) continue;
-        std::vector<std::int64_t> rowIds;
-        std::vector<ScheduleRow> due;
-        bool whole = true;
-        if (ReadCardScheduleRows(db, reverse, id, mCategory, mBefore, rowIds, due, whole) != 0 || !whole) {
+        ScheduleRow row;
+        bool found = false, due = false, whole = true;
+        if (ReadCardScheduleRow(db, reverse, id, mCategory, mBefore, row, found, due, whole) != 0 || !whole) {
             mLoaded = false;
             return;
         }
+        if (!found) continue;
         std::vector<ScheduleRow>& rows = RowsOf(reverse);
-        for (std::int64_t rowId : rowIds) {
-            const auto old = std::find_if(rows.begin(), rows.end(),
-                                          [rowId](const ScheduleRow& row) { return row.RowId == rowId; });
-            if (old != rows.end()) rows.erase(old);
-        }
-        for (const ScheduleRow& row : due)
-            rows.insert(std::lower_bound(rows.begin(), rows.end(), row, ScheduleRowBefore), row);
+        const std::int64_t rowId = row.RowId;
+        const auto old =
+            std::find_if(rows.begin(), rows.end(), [rowId](const ScheduleRow& kept) { return kept.RowId == rowId; });
+        if (old != rows.end()) rows.erase(old);
+        if (due) rows.insert(std::lower_bound(rows.begin(), rows.end(), row, ScheduleRowBefore), row);
         // Scored cards leave the rows; their room goes once it is a good
         // deal more than the rows need (not at every step).
         if (rows.capacity() > rows.size() + rows.size() * 3 / 5 + 64) std::vector<ScheduleRow>(rows).swap(rows);
