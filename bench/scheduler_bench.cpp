@@ -210,13 +210,13 @@ BENCHMARK(BM_ChoiceAfterAnotherCopyWrote500k)->Arg(1)->Arg(0)->Unit(benchmark::k
 // That reading on its own: count, one pass over the table, sort.
 void BM_ReadDueRows500k(benchmark::State& state) {
     Store& store = Large();
-    std::vector<ScheduleRow> rows;
+    ScheduleColumns rows;
     bool whole = true;
     for (auto _ : state) {
         if (ReadDueScheduleRows(*store.db, false, store.Category("Default"), kNow, rows, whole) != 0)
             state.SkipWithError("read failed");
     }
-    state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["rows"] = static_cast<double>(rows.Size());
 }
 BENCHMARK(BM_ReadDueRows500k)->Unit(benchmark::kMillisecond);
 
@@ -253,20 +253,22 @@ BENCHMARK(BM_BareScanOfDueRows500k)->Unit(benchmark::kMillisecond);
 // And the sort of the rows read in ROWID order.
 void BM_SortDueRows500k(benchmark::State& state) {
     Store& store = Large();
-    std::vector<ScheduleRow> sorted;
+    ScheduleColumns sorted;
     bool whole = true;
     if (ReadDueScheduleRows(*store.db, false, store.Category("Default"), kNow, sorted, whole) != 0) std::abort();
-    std::vector<ScheduleRow> byRowId = sorted;
-    std::sort(byRowId.begin(), byRowId.end(),
-              [](const ScheduleRow& a, const ScheduleRow& b) { return a.RowId < b.RowId; });
     std::vector<ScheduleRow> rows;
+    for (std::size_t i = 0; i < sorted.Size(); ++i) rows.push_back(sorted.At(i));
+    std::sort(rows.begin(), rows.end(), [](const ScheduleRow& a, const ScheduleRow& b) { return a.RowId < b.RowId; });
+    ScheduleColumns byRowId;
+    for (const ScheduleRow& row : rows) byRowId.Append(row);
+    ScheduleColumns columns;
     for (auto _ : state) {
         state.PauseTiming();
-        rows = byRowId;
+        columns = byRowId;
         state.ResumeTiming();
-        std::sort(rows.begin(), rows.end(), ScheduleRowBefore);
+        columns.SortFromRowIdOrder();
     }
-    if (rows.size() != sorted.size()) state.SkipWithError("rows lost");
+    if (columns.RowIds != sorted.RowIds) state.SkipWithError("another order");
 }
 BENCHMARK(BM_SortDueRows500k)->Unit(benchmark::kMillisecond);
 
@@ -330,7 +332,7 @@ void BM_ReadyRowsMemory500k(benchmark::State& state) {
         state.PauseTiming();
         const std::int64_t peak = StatusKiB("VmHWM:");
         const ReadyRows& rows = model.GetReadyRows();
-        const double held = static_cast<double>(rows.Rows(false).size());
+        const double held = static_cast<double>(rows.Rows(false).Size());
         state.counters["rows"] = held;
         state.counters["bytes_per_row"] = static_cast<double>(rows.MemoryBytes()) / held;
         state.counters["rows_MiB"] = static_cast<double>(rows.MemoryBytes()) / (1 << 20);

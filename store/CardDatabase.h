@@ -33,7 +33,7 @@ struct sqlite3_stmt;
 namespace dorvane {
 
 class CardDatabase;
-struct ScheduleRow;
+struct ScheduleColumns;
 
 // The stored seconds that a cutoff is compared with: -1 before 1970, and
 // from January 2038 on the last second the store holds.
@@ -91,7 +91,7 @@ public:
 private:
     friend int ReadReviewState(Statement& statement, int& n, ReviewState& state);
     friend int ReadFlashCardRow(Statement& statement, FlashCard& card);
-    friend int ReadScheduleRows(Statement& statement, std::vector<ScheduleRow>& rows, bool& whole);
+    friend int ReadScheduleRows(Statement& statement, ScheduleColumns& rows, bool& whole);
 
     bool Usable() const;
     // Notes a failure that SQLite did not report and gives -1.

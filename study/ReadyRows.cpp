@@ -79,16 +79,13 @@ int ReadyRows::ReadAll(CardDatabase& db, std::int32_t category, int directions, 
 }
 
 void ReadyRows::DropInexact() {
-    std::vector<ScheduleRow>().swap(mForward);
-    std::vector<ScheduleRow>().swap(mReverse);
+    mForward.Release();
+    mReverse.Release();
     mWhole = false;
 }
 
 std::int32_t ReadyRows::CountBefore(bool reverse, std::int64_t before) const {
-    const std::vector<ScheduleRow>& rows = Rows(reverse);
-    const auto end = std::partition_point(rows.begin(), rows.end(),
-                                          [before](const ScheduleRow& row) { return row.NextReview < before; });
-    return static_cast<std::int32_t>(end - rows.begin());
+    return static_cast<std::int32_t>(Rows(reverse).CountBefore(before));
 }
 
 void ReadyRows::NoteOwnWrite(CardDatabase& db, const CardId& id, std::int64_t changesBefore) {
@@ -107,15 +104,11 @@ void ReadyRows::NoteOwnWrite(CardDatabase& db, const CardId& id, std::int64_t ch
             return;
         }
         if (!found) continue;
-        std::vector<ScheduleRow>& rows = RowsOf(reverse);
-        const std::int64_t rowId = row.RowId;
-        const auto old =
-            std::find_if(rows.begin(), rows.end(), [rowId](const ScheduleRow& kept) { return kept.RowId == rowId; });
-        if (old != rows.end()) rows.erase(old);
-        if (due) rows.insert(std::lower_bound(rows.begin(), rows.end(), row, ScheduleRowBefore), row);
-        // Scored cards leave the rows; their room goes once it is a good
-        // deal more than the rows need (not at every step).
-        if (rows.capacity() > rows.size() + rows.size() * 3 / 5 + 64) std::vector<ScheduleRow>(rows).swap(rows);
+        ScheduleColumns& rows = RowsOf(reverse);
+        const auto old = std::find(rows.RowIds.begin(), rows.RowIds.end(), row.RowId);
+        if (old != rows.RowIds.end()) rows.Erase(static_cast<std::size_t>(old - rows.RowIds.begin()));
+        if (due) rows.Insert(rows.PlaceOf(row), row);
+        rows.Compact();
     }
     mChanges = changes;
 }
@@ -126,8 +119,6 @@ void ReadyRows::Release() {
     mWhole = true;
 }
 
-std::size_t ReadyRows::MemoryBytes() const {
-    return (mForward.capacity() + mReverse.capacity()) * sizeof(ScheduleRow);
-}
+std::size_t ReadyRows::MemoryBytes() const { return mForward.Bytes() + mReverse.Bytes(); }
 
 }  // namespace dorvane

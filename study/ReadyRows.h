@@ -13,7 +13,6 @@
 // model's own score write reads back the one card it wrote.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "store/FlashCard.h"
 #include "store/ScheduleRows.h"
@@ -43,7 +42,7 @@ public:
 
     // A direction's rows in the ready cursor's order, due before the latest
     // cutoff that Update covered: the caller stops at its own cutoff.
-    const std::vector<ScheduleRow>& Rows(bool reverse) const { return reverse ? mReverse : mForward; }
+    const ScheduleColumns& Rows(bool reverse) const { return reverse ? mReverse : mForward; }
     // The rows of the direction due before the cutoff, which Update covered.
     std::int32_t CountBefore(bool reverse, std::int64_t before) const;
 
@@ -59,7 +58,7 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    std::vector<ScheduleRow>& RowsOf(bool reverse) { return reverse ? mReverse : mForward; }
+    ScheduleColumns& RowsOf(bool reverse) { return reverse ? mReverse : mForward; }
     int ReadAll(CardDatabase& db, std::int32_t category, int directions, std::int64_t before);
     // Reads the rows due from the covered cutoff on to this one.
     int Extend(CardDatabase& db, std::int64_t before);
@@ -67,8 +66,8 @@ private:
     // store until the store changes.
     void DropInexact();
 
-    std::vector<ScheduleRow> mForward;
-    std::vector<ScheduleRow> mReverse;
+    ScheduleColumns mForward;
+    ScheduleColumns mReverse;
     bool mLoaded = false;
     bool mWhole = true;
     std::int32_t mCategory = -1;

@@ -225,15 +225,21 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
     if (mReadyRows.Update(*mDatabase, mCategoryId, mReviewDirections, before) != 0) return -1;
     if (!mReadyRows.IsExact()) return SelectReadyCardFromStore(list, direction, seconds, smallest);
 
+    // The walk notes the best row's place; its ROWID is looked up after.
     ReadyWalk walk(Milliseconds(now));
     for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
         if (!(mReviewDirections & static_cast<int>(pass))) continue;
-        for (const ScheduleRow& row : mReadyRows.Rows(pass == ReviewDirection::Reverse)) {
-            // The rows may reach past this cutoff; the cursor's stop here.
-            if (row.NextReview >= before) break;
-            walk.Consider(row.RowId, std::int64_t{row.LastReview} * 1000, row.ReviewInterval, pass);
-        }
+        const ScheduleColumns& rows = mReadyRows.Rows(pass == ReviewDirection::Reverse);
+        // The rows may reach past this cutoff; the cursor's stop before it.
+        const std::size_t end = rows.CountBefore(before);
+        const std::int32_t* lastReviews = rows.LastReviews.data();
+        const float* intervals = rows.ReviewIntervals.data();
+        for (std::size_t i = 0; i < end; ++i)
+            walk.Consider(static_cast<std::int64_t>(i), std::int64_t{lastReviews[i]} * 1000, intervals[i], pass);
     }
+    if (walk.haveBest)
+        walk.bestRowId = mReadyRows.Rows(walk.bestDirection == ReviewDirection::Reverse)
+                             .RowIds[static_cast<std::size_t>(walk.bestRowId)];
     smallest = walk.smallest;
     return ReadWinner(*mDatabase, walk, list, direction);
 }

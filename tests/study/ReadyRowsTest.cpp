@@ -50,8 +50,8 @@ protected:
         EXPECT_EQ(model.CountReadyCards(), StoreCount(model));
 
         const ReadyRows& rows = model.GetReadyRows();
-        const std::size_t held = rows.Rows(false).size() + rows.Rows(true).size();
-        EXPECT_LE(rows.MemoryBytes(), 40 * held + 2 * 64 * sizeof(ScheduleRow));
+        const std::size_t held = rows.Rows(false).Size() + rows.Rows(true).Size();
+        EXPECT_LE(rows.MemoryBytes(), 40 * held + 2 * 64 * 24);
     }
 
     // The ready count as the store gives it.
@@ -154,6 +154,11 @@ TEST_F(ReadyRowsTest, HandMadeEdgeCasesChooseAsTheStoreDoes) {
          {{"beyond a float", false, At(-400), "1e39", At(-300)},
           {"negative", false, At(-400), "-5.0", At(-300)},
           {"plain", false, At(-400), "100.0", At(-300)}}},
+        {"next reviews stored far before 1970, past 32 bits",
+         {{"far", false, At(-400), "100.0", "-1099511627776"},
+          {"farther", false, At(-400), "100.0", "-2199023255552"},
+          {"far again", false, At(-400), "100.0", "-1099511627776"},
+          {"near", false, At(-400), "100.0", At(-300)}}},
         {"last review stored past 32 bits",
          {{"wide", false, wxString::Format("%lld", (1LL << 32) + kStudyNow - 400), "100.0", At(-300)},
           {"plain", false, At(-350), "100.0", At(-250)}}},
@@ -387,11 +392,11 @@ TEST_F(ReadyRowsTest, RowsOfAnotherCategoryAreLetGo) {
     for (int i = 0; i < 50; ++i) Add(Due(wxString::Format("due %d", i), 100.0f, 200 + i));
     ASSERT_EQ(db->CategoryInsert("Empty"), 0);
     auto model = Model();
-    EXPECT_EQ(model->GetReadyRows().Rows(false).size(), 50u);
-    EXPECT_GE(model->GetReadyRows().MemoryBytes(), 50 * sizeof(ScheduleRow));
+    EXPECT_EQ(model->GetReadyRows().Rows(false).Size(), 50u);
+    EXPECT_GE(model->GetReadyRows().MemoryBytes(), 50u * 24);
     SaveCurrentCategory(*db, "Empty");
     model->ReloadAfterDatabaseChange();
-    EXPECT_EQ(model->GetReadyRows().Rows(false).size(), 0u);
+    EXPECT_EQ(model->GetReadyRows().Rows(false).Size(), 0u);
     EXPECT_EQ(model->GetReadyRows().MemoryBytes(), 0u);
 }
 
