@@ -156,7 +156,7 @@ TEST_F(ReadyRowsTest, HandMadeEdgeCasesChooseAsTheStoreDoes) {
           {"plain", false, At(-400), "100.0", At(-300)}}},
         {"next reviews stored far before 1970, past 32 bits",
          {{"far", false, At(-400), "100.0", "-1099511627776"},
-          {"farther", false, At(-400), "100.0", "-2199023255552"},
+          {"farther, less overdue", false, At(-300), "100.0", "-2199023255552"},
           {"far again", false, At(-400), "100.0", "-1099511627776"},
           {"near", false, At(-400), "100.0", At(-300)}}},
         {"last review stored past 32 bits",
@@ -363,6 +363,25 @@ TEST_F(ReadyRowsTest, EachChangeIsSeenByTheNextChoice) {
              model.ShowNextStep();
          },
          "b"},
+        {"the model's own score ties the card with a row before it",
+         [this](StudyModel& model) {
+             // "x" comes due with "a" once "a" is failed, and sits before
+             // it in the next-review index: "a" is stored anew after it.
+             Add(Due("x", 1.0f, 0));
+             FlashCardList list;
+             ASSERT_EQ(db->ReadFlashCardsByFrontBack(list, "a", "a back"), 0);
+             ASSERT_EQ(db->DeleteFlashCard(list.front().CardId), 0);
+             ASSERT_EQ(db->InsertFlashCard(list.front()), 0);
+             model.SetIntroduceDuringReview(true);
+             model.SetIntroductionThreshold(180);
+         },
+         [](StudyModel& model) {
+             model.ShowNextStep();
+             model.SetScore(0);
+             model.ShowNextStep();
+             SetNowForTesting(kStudyNow + 5);
+         },
+         "x"},
         {"time passes",
          // Due in 500 s, and then by far the most overdue.
          [this](StudyModel&) { Add(Due("later", 0.5f, -500)); },
