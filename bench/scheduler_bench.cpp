@@ -112,6 +112,48 @@ void ScoreAndChooseNext(benchmark::State& state, StudyModel& model) {
     }
 }
 
+// ------------------------------------------------------------------- memory
+
+std::int64_t StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    while (status >> name) {
+        if (name == field) {
+            std::int64_t kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
+// The memory of a study model that reads 500,000 due rows: what the rows
+// hold, and how far the process's peak resident size rose above its size
+// before (the peak is reset first). First in the run: memory that earlier
+// benchmarks freed would be reused unseen.
+void BM_ReadyRowsMemory500k(benchmark::State& state) {
+    Store& store = Large();
+    SaveCurrentCategory(*store.db, "Default");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::int64_t before = StatusKiB("VmRSS:");
+        state.ResumeTiming();
+        StudyModel model(store.db.get());
+        state.PauseTiming();
+        const std::int64_t peak = StatusKiB("VmHWM:");
+        const ReadyRows& rows = model.GetReadyRows();
+        const double held = static_cast<double>(rows.Rows(false).Size());
+        state.counters["rows"] = held;
+        state.counters["bytes_per_row"] = static_cast<double>(rows.MemoryBytes()) / held;
+        state.counters["rows_MiB"] = static_cast<double>(rows.MemoryBytes()) / (1 << 20);
+        state.counters["peak_rise_MiB"] = static_cast<double>(peak - before) / 1024.0;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadyRowsMemory500k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ----------------------------------------------- 100,000 due in both directions
 
 void BM_BaselineStepReadyRows(benchmark::State& state) {
@@ -299,48 +341,6 @@ void BM_ScoreAndChooseNextNothingDue(benchmark::State& state) {
     ScoreAndChooseNext(state, *model);
 }
 BENCHMARK(BM_ScoreAndChooseNextNothingDue)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
-
-// ------------------------------------------------------------------- memory
-
-std::int64_t StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string name;
-    while (status >> name) {
-        if (name == field) {
-            std::int64_t kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 10, '\n');
-    }
-    return -1;
-}
-
-// The memory of a study model that reads 500,000 due rows: what the rows
-// hold, and how far the process's peak resident size rose above its size
-// before (the peak is reset first). Best run on its own:
-// --benchmark_filter=Memory.
-void BM_ReadyRowsMemory500k(benchmark::State& state) {
-    Store& store = Large();
-    SaveCurrentCategory(*store.db, "Default");
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const std::int64_t before = StatusKiB("VmRSS:");
-        state.ResumeTiming();
-        StudyModel model(store.db.get());
-        state.PauseTiming();
-        const std::int64_t peak = StatusKiB("VmHWM:");
-        const ReadyRows& rows = model.GetReadyRows();
-        const double held = static_cast<double>(rows.Rows(false).Size());
-        state.counters["rows"] = held;
-        state.counters["bytes_per_row"] = static_cast<double>(rows.MemoryBytes()) / held;
-        state.counters["rows_MiB"] = static_cast<double>(rows.MemoryBytes()) / (1 << 20);
-        state.counters["peak_rise_MiB"] = static_cast<double>(peak - before) / 1024.0;
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ReadyRowsMemory500k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace dorvane
