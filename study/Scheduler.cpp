@@ -112,24 +112,27 @@ wxDateTime ReadyCutoff(const wxDateTime& now, std::int32_t seconds) {
     return wxDateTime(wxLongLong(cutoff));
 }
 
-// Overdue ratio: whole seconds since the last review over the interval; an
-// interval below one second makes the card the most overdue of all.
-float OverdueRatio(std::int64_t nowMs, std::int64_t lastReviewMs, float interval) {
-    if (interval < schedule::kMinimumInterval) return schedule::kLargestInterval;
-    return static_cast<float>((nowMs - lastReviewMs) / 1000) / interval;
-}
-
 // The walk over the ready rows, one row at a time in the ready cursor's
-// order: next review, forward before reverse. Only a strictly greater ratio
-// replaces the best, so ties keep the earlier row.
+// order: next review, forward before reverse. The caller tells whether the
+// row is due (its next review before now) and the whole seconds since its
+// last review. The ratio of those seconds to the interval weighs it; an
+// interval below one second makes it the most overdue of all. Only a
+// strictly greater ratio replaces the best, so ties keep the earlier row.
 struct ReadyWalk {
-    explicit ReadyWalk(std::int64_t now) : nowMs(now) {}
-
-    void Consider(std::int64_t rowId, std::int64_t lastReviewMs, float interval, ReviewDirection direction) {
+    void Consider(std::int64_t rowId, bool due, std::int64_t elapsedSeconds, float interval,
+                  ReviewDirection direction) {
         // Every row counts here, also one not yet due.
         if (!(interval > smallest)) smallest = interval;
-        if (!(NextReviewMilliseconds(lastReviewMs, interval) < nowMs)) return;
-        const float ratio = OverdueRatio(nowMs, lastReviewMs, interval);
+        if (!due) return;
+        const float elapsed = static_cast<float>(elapsedSeconds);
+        // A row whose exact ratio is no more than the best cannot win, and
+        // telling that takes a product instead of a division: two floats
+        // multiply exactly in double, and the quotient rounded to a float
+        // stays at or below the best.
+        if (haveBest && interval >= schedule::kMinimumInterval &&
+            static_cast<double>(elapsed) <= static_cast<double>(bestRatio) * static_cast<double>(interval))
+            return;
+        const float ratio = interval < schedule::kMinimumInterval ? schedule::kLargestInterval : elapsed / interval;
         if (!haveBest || ratio > bestRatio) {
             haveBest = true;
             bestRatio = ratio;
@@ -138,7 +141,13 @@ struct ReadyWalk {
         }
     }
 
-    std::int64_t nowMs;
+    // A row as the store reads it, times in milliseconds.
+    void Consider(std::int64_t rowId, std::int64_t nowMs, std::int64_t lastReviewMs, float interval,
+                  ReviewDirection direction) {
+        Consider(rowId, NextReviewMilliseconds(lastReviewMs, interval) < nowMs, (nowMs - lastReviewMs) / 1000,
+                 interval, direction);
+    }
+
     float smallest = schedule::kLargestInterval;
     bool haveBest = false;
     float bestRatio = 0.0f;
@@ -226,7 +235,12 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
     if (!mReadyRows.IsExact()) return SelectReadyCardFromStore(list, direction, seconds, smallest);
 
     // The walk notes the best row's place; its ROWID is looked up after.
-    ReadyWalk walk(Milliseconds(now));
+    // The last reviews are whole seconds, and so is now: the due test and
+    // the elapsed seconds come out the same without milliseconds.
+    const std::int64_t nowMs = Milliseconds(now);
+    const std::int64_t nowSeconds = nowMs / 1000;
+    const bool wholeSecond = nowMs % 1000 == 0;
+    ReadyWalk walk;
     for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
         if (!(mReviewDirections & static_cast<int>(pass))) continue;
         const ScheduleColumns& rows = mReadyRows.Rows(pass == ReviewDirection::Reverse);
@@ -234,8 +248,15 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
         const std::size_t end = rows.CountBefore(before);
         const std::int32_t* lastReviews = rows.LastReviews.data();
         const float* intervals = rows.ReviewIntervals.data();
-        for (std::size_t i = 0; i < end; ++i)
-            walk.Consider(static_cast<std::int64_t>(i), std::int64_t{lastReviews[i]} * 1000, intervals[i], pass);
+        for (std::size_t i = 0; i < end; ++i) {
+            const auto at = static_cast<std::int64_t>(i);
+            const std::int64_t last = lastReviews[i];
+            if (wholeSecond)
+                walk.Consider(at, last + IntervalSeconds(intervals[i]) < nowSeconds, nowSeconds - last, intervals[i],
+                              pass);
+            else
+                walk.Consider(at, nowMs, last * 1000, intervals[i], pass);
+        }
     }
     if (walk.haveBest)
         walk.bestRowId = mReadyRows.Rows(walk.bestDirection == ReviewDirection::Reverse)
@@ -254,7 +275,7 @@ int StudyModel::SelectReadyCardFromStore(FlashCardList& list, ReviewDirection& d
 
     // Only the row id and the schedule are read while scanning; the winner
     // is read whole at the end.
-    ReadyWalk walk(Milliseconds(now));
+    ReadyWalk walk;
     wxDateTime lastReview;
     for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
         const bool forward = pass == ReviewDirection::Forward;
@@ -269,7 +290,7 @@ int StudyModel::SelectReadyCardFromStore(FlashCardList& list, ReviewDirection& d
             if (cursor->Step(label) != 0) return -1;
             if (cursor->IsAtEnd()) break;
             cursor->ColumnTime(1, lastReview);
-            walk.Consider(cursor->ColumnInt64(0), Milliseconds(lastReview),
+            walk.Consider(cursor->ColumnInt64(0), Milliseconds(now), Milliseconds(lastReview),
                           static_cast<float>(cursor->ColumnDouble(2)), pass);
         }
     }
