@@ -105,8 +105,11 @@ void ReadyRows::NoteOwnWrite(CardDatabase& db, const CardId& id, std::int64_t ch
         }
         if (!found) continue;
         ScheduleColumns& rows = RowsOf(reverse);
-        const auto old = std::find(rows.RowIds.begin(), rows.RowIds.end(), row.RowId);
-        if (old != rows.RowIds.end()) rows.Erase(static_cast<std::size_t>(old - rows.RowIds.begin()));
+        std::size_t old = mChosen.reverse == reverse ? mChosen.at : rows.Size();
+        if (old >= rows.Size() || rows.RowIds[old] != row.RowId)
+            old = static_cast<std::size_t>(std::find(rows.RowIds.begin(), rows.RowIds.end(), row.RowId) -
+                                           rows.RowIds.begin());
+        if (old < rows.Size()) rows.Erase(old);
         if (due) rows.Insert(rows.PlaceOf(row), row);
         rows.Compact();
     }

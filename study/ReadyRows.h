@@ -46,6 +46,10 @@ public:
     // The rows of the direction due before the cutoff, which Update covered.
     std::int32_t CountBefore(bool reverse, std::int64_t before) const;
 
+    // The choice took the row at this place of the direction's rows: the
+    // card scored next is most likely that one.
+    void NoteChosen(bool reverse, std::size_t at) { mChosen = {reverse, at}; }
+
     // This connection has written one card (the study model's score), and
     // the store's change count before the write was changesBefore: when that
     // write was the only change since the rows were read, the card's rows
@@ -78,6 +82,10 @@ private:
     // commits and this connection's own changes.
     std::int64_t mDataVersion = 0;
     std::int64_t mChanges = 0;
+    struct Place {
+        bool reverse = false;
+        std::size_t at = 0;
+    } mChosen;
 };
 
 }  // namespace dorvane

@@ -258,9 +258,12 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
                 walk.Consider(at, nowMs, last * 1000, intervals[i], pass);
         }
     }
-    if (walk.haveBest)
-        walk.bestRowId = mReadyRows.Rows(walk.bestDirection == ReviewDirection::Reverse)
-                             .RowIds[static_cast<std::size_t>(walk.bestRowId)];
+    if (walk.haveBest) {
+        const bool reverse = walk.bestDirection == ReviewDirection::Reverse;
+        const auto at = static_cast<std::size_t>(walk.bestRowId);
+        mReadyRows.NoteChosen(reverse, at);
+        walk.bestRowId = mReadyRows.Rows(reverse).RowIds[at];
+    }
     smallest = walk.smallest;
     return ReadWinner(*mDatabase, walk, list, direction);
 }
