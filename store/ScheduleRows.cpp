@@ -1,7 +1,5 @@
 #include "store/ScheduleRows.h"
 
-#include <algorithm>
-#include <climits>
 #include <limits>
 
 #include <sqlite3.h>
@@ -66,117 +64,7 @@ int StepOneInt64(Statement& s, std::int64_t& value) {
     return 0;
 }
 
-// Rows i and j in the index's order.
-bool Before(const ScheduleColumns& c, std::size_t i, std::size_t j) {
-    return c.NextReviews[i] < c.NextReviews[j] || (c.NextReviews[i] == c.NextReviews[j] && c.RowIds[i] < c.RowIds[j]);
-}
-
-// column[i] := column[order[i]], with one column's room meanwhile.
-template <class T>
-void Gather(std::vector<T>& column, const std::vector<std::uint64_t>& order) {
-    std::vector<T> sorted;
-    sorted.reserve(column.size());
-    for (std::uint64_t i : order) sorted.push_back(column[i]);
-    column.swap(sorted);
-}
-
-template <class T>
-void ShrinkToFit(std::vector<T>& column) {
-    std::vector<T>(column).swap(column);
-}
-
 }  // namespace
-
-void ScheduleColumns::Append(const ScheduleRow& row) {
-    if (Size() == RowIds.capacity()) Reserve(Size() + Size() / 4 + 64);
-    RowIds.push_back(row.RowId);
-    NextReviews.push_back(row.NextReview);
-    LastReviews.push_back(row.LastReview);
-    ReviewIntervals.push_back(row.ReviewInterval);
-}
-
-void ScheduleColumns::Insert(std::size_t at, const ScheduleRow& row) {
-    if (Size() == RowIds.capacity()) Reserve(Size() + Size() / 4 + 64);
-    RowIds.insert(RowIds.begin() + static_cast<std::ptrdiff_t>(at), row.RowId);
-    NextReviews.insert(NextReviews.begin() + static_cast<std::ptrdiff_t>(at), row.NextReview);
-    LastReviews.insert(LastReviews.begin() + static_cast<std::ptrdiff_t>(at), row.LastReview);
-    ReviewIntervals.insert(ReviewIntervals.begin() + static_cast<std::ptrdiff_t>(at), row.ReviewInterval);
-}
-
-void ScheduleColumns::Erase(std::size_t at) {
-    RowIds.erase(RowIds.begin() + static_cast<std::ptrdiff_t>(at));
-    NextReviews.erase(NextReviews.begin() + static_cast<std::ptrdiff_t>(at));
-    LastReviews.erase(LastReviews.begin() + static_cast<std::ptrdiff_t>(at));
-    ReviewIntervals.erase(ReviewIntervals.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-void ScheduleColumns::Reserve(std::size_t rows) {
-    RowIds.reserve(rows);
-    NextReviews.reserve(rows);
-    LastReviews.reserve(rows);
-    ReviewIntervals.reserve(rows);
-}
-
-void ScheduleColumns::Compact() {
-    // Not at every step: once the room is more than the rows and three
-    // fifths, the rows are copied into room of their size.
-    if (RowIds.capacity() <= Size() + Size() * 3 / 5 + 64) return;
-    ShrinkToFit(RowIds);
-    ShrinkToFit(NextReviews);
-    ShrinkToFit(LastReviews);
-    ShrinkToFit(ReviewIntervals);
-}
-
-void ScheduleColumns::Release() {
-    std::vector<std::int64_t>().swap(RowIds);
-    std::vector<std::int64_t>().swap(NextReviews);
-    std::vector<std::int32_t>().swap(LastReviews);
-    std::vector<float>().swap(ReviewIntervals);
-}
-
-std::size_t ScheduleColumns::Bytes() const {
-    return RowIds.capacity() * sizeof(std::int64_t) + NextReviews.capacity() * sizeof(std::int64_t) +
-           LastReviews.capacity() * sizeof(std::int32_t) + ReviewIntervals.capacity() * sizeof(float);
-}
-
-std::size_t ScheduleColumns::CountBefore(std::int64_t before) const {
-    return static_cast<std::size_t>(std::lower_bound(NextReviews.begin(), NextReviews.end(), before) -
-                                    NextReviews.begin());
-}
-
-std::size_t ScheduleColumns::PlaceOf(const ScheduleRow& row) const {
-    std::size_t at = CountBefore(row.NextReview);
-    while (at < Size() && NextReviews[at] == row.NextReview && RowIds[at] < row.RowId) ++at;
-    return at;
-}
-
-void ScheduleColumns::SortFromRowIdOrder() {
-    const std::size_t n = Size();
-    // The order as row numbers. When every next review fits in 32 bits, as
-    // the store's own times do, and the ROWIDs rise, each key packs the next
-    // review above the row number, and plain numbers sort fastest.
-    bool packed = n <= UINT32_MAX;
-    for (std::size_t i = 0; packed && i < n; ++i) {
-        packed = NextReviews[i] >= INT32_MIN && NextReviews[i] <= INT32_MAX && (i == 0 || RowIds[i - 1] < RowIds[i]);
-    }
-    std::vector<std::uint64_t> order(n);
-    if (packed) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto next = static_cast<std::uint32_t>(NextReviews[i] - std::int64_t{INT32_MIN});
-            order[i] = (std::uint64_t{next} << 32) | i;
-        }
-        std::sort(order.begin(), order.end());
-        for (std::uint64_t& key : order) key &= 0xFFFFFFFFu;
-    } else {
-        for (std::size_t i = 0; i < n; ++i) order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [this](std::uint64_t a, std::uint64_t b) { return Before(*this, a, b); });
-    }
-    Gather(RowIds, order);
-    Gather(NextReviews, order);
-    Gather(LastReviews, order);
-    Gather(ReviewIntervals, order);
-}
 
 int ReadScheduleRows(Statement& s, ScheduleColumns& rows, bool& whole) {
     auto lock = s.Lock();

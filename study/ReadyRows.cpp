@@ -105,13 +105,9 @@ void ReadyRows::NoteOwnWrite(CardDatabase& db, const CardId& id, std::int64_t ch
         }
         if (!found) continue;
         ScheduleColumns& rows = RowsOf(reverse);
-        std::size_t old = mChosen.reverse == reverse ? mChosen.at : rows.Size();
-        if (old >= rows.Size() || rows.RowIds[old] != row.RowId)
-            old = static_cast<std::size_t>(std::find(rows.RowIds.begin(), rows.RowIds.end(), row.RowId) -
-                                           rows.RowIds.begin());
-        if (old < rows.Size()) rows.Erase(old);
-        if (due) rows.Insert(rows.PlaceOf(row), row);
-        rows.Compact();
+        const std::size_t old = rows.Find(row.RowId, mChosen.reverse == reverse ? mChosen.at : rows.Slots());
+        if (old < rows.Slots()) rows.Erase(old);
+        if (due) rows.Insert(row);
     }
     mChanges = changes;
 }

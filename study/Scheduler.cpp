@@ -1,5 +1,6 @@
 #include "study/Scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/translation.h>
@@ -245,17 +246,23 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
         if (!(mReviewDirections & static_cast<int>(pass))) continue;
         const ScheduleColumns& rows = mReadyRows.Rows(pass == ReviewDirection::Reverse);
         // The rows may reach past this cutoff; the cursor's stop before it.
-        const std::size_t end = rows.CountBefore(before);
+        // The slots of rows taken out are passed over.
+        const std::size_t end = rows.EndBefore(before);
         const std::int32_t* lastReviews = rows.LastReviews.data();
         const float* intervals = rows.ReviewIntervals.data();
-        for (std::size_t i = 0; i < end; ++i) {
-            const auto at = static_cast<std::int64_t>(i);
-            const std::int64_t last = lastReviews[i];
-            if (wholeSecond)
-                walk.Consider(at, last + IntervalSeconds(intervals[i]) < nowSeconds, nowSeconds - last, intervals[i],
-                              pass);
-            else
-                walk.Consider(at, nowMs, last * 1000, intervals[i], pass);
+        std::size_t from = 0;
+        for (std::size_t dead = 0; from < end; ++dead) {
+            const std::size_t to = dead < rows.Dead.size() ? std::min(rows.Dead[dead], end) : end;
+            for (std::size_t i = from; i < to; ++i) {
+                const auto at = static_cast<std::int64_t>(i);
+                const std::int64_t last = lastReviews[i];
+                if (wholeSecond)
+                    walk.Consider(at, last + IntervalSeconds(intervals[i]) < nowSeconds, nowSeconds - last,
+                                  intervals[i], pass);
+                else
+                    walk.Consider(at, nowMs, last * 1000, intervals[i], pass);
+            }
+            from = to + 1;
         }
     }
     if (walk.haveBest) {

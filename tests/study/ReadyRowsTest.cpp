@@ -284,6 +284,35 @@ TEST_F(ReadyRowsTest, RandomSessionsChooseAsTheStoreDoes) {
     }
 }
 
+TEST_F(ReadyRowsTest, LongSessionOfScoresAlone) {
+    // Only the model writes: every score is read back into the kept rows,
+    // which are never read again in full. Failed cards come back within the
+    // threshold, among the others.
+    std::mt19937 random(7);
+    {
+        CardDatabase::Transaction transaction(*db);
+        for (int i = 0; i < 300; ++i) {
+            const float interval = static_cast<float>(std::uniform_int_distribution<int>(1, 20)(random)) * 30.0f;
+            Add(Due(wxString::Format("due %d", i), interval, std::uniform_int_distribution<int>(0, 3000)(random)));
+        }
+        ASSERT_EQ(transaction.Commit(), 0);
+    }
+    auto model = Model();
+    model->SetIntroduceDuringReview(true);
+    model->SetIntroductionThreshold(120);
+    std::int64_t now = kStudyNow;
+    for (int step = 0; step < 250 && model->HasCardToShow(); ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        ExpectSameChoice(*model, 0);
+        ExpectSameChoice(*model, 120);
+        if (HasFatalFailure()) return;
+        model->ShowNextStep();
+        model->SetScore(step % 3 == 0 ? 0 : 4);
+        model->ShowNextStep();
+        if (step % 5 == 0) SetNowForTesting(now += 7);
+    }
+}
+
 TEST_F(ReadyRowsTest, EachChangeIsSeenByTheNextChoice) {
     using Step = std::function<void(StudyModel&)>;
     struct Case {
