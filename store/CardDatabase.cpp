@@ -1,5 +1,7 @@
 #include "store/CardDatabase.h"
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 #include "store/Utf16.h"
@@ -288,6 +290,61 @@ int CardDatabase::ExecuteSql(const wxString& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(mpDb, sql.utf8_string().c_str(), nullptr, nullptr, &error);
     sqlite3_free(error);
+    NoteStoreResult(this, rc);
+    return rc == SQLITE_OK ? 0 : -1;
+}
+
+namespace {
+
+// SQLite's quick check on a connection; one fault is enough to know, so it
+// stops at the first.
+int QuickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            rc = verdict && std::strcmp(verdict, "ok") == 0 ? SQLITE_OK : SQLITE_CORRUPT;
+        }
+    }
+    sqlite3_finalize(check);
+    return rc;
+}
+
+}  // namespace
+
+int CardDatabase::CheckIntegrity() {
+    std::string file;
+    {
+        Guard lock(mMutex);
+        if (!mpDb) {
+            NoteStoreResult(this, SQLITE_MISUSE);
+            return -1;
+        }
+        if (IsKnownDamaged()) {
+            NoteStoreFailure(this, StoreFailure::Damaged);
+            return -1;
+        }
+        const char* name = sqlite3_db_filename(mpDb, "main");
+        file = name ? name : "";
+    }
+    int rc = SQLITE_OK;
+    if (file.empty()) {
+        // A store in memory has no file to open again.
+        Guard lock(mMutex);
+        rc = QuickCheck(mpDb);
+    } else {
+        // The check reads every page: on a connection of its own, so that
+        // the store's lock stays free for the window's reads meanwhile.
+        sqlite3* checker = nullptr;
+        rc = sqlite3_open_v2(file.c_str(), &checker, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(checker, kBusyTimeoutMs);
+            rc = QuickCheck(checker);
+        }
+        sqlite3_close(checker);
+    }
     NoteStoreResult(this, rc);
     return rc == SQLITE_OK ? 0 : -1;
 }

@@ -11,6 +11,7 @@
 // still read rows for a repaint. One recursive mutex serialises the
 // connection: it is held for each whole operation and for each step or row
 // read of a cursor, never for a cursor's whole life.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,6 +65,22 @@ public:
     // another copy of the program held the database beyond the wait (see
     // StoreFailureText for the words to show).
     StoreFailure GetLastFailure() const { return LastStoreFailure(this); }
+
+    // True once SQLite has reported this store's file as damaged, on any
+    // thread; it stays so for the life of the store.
+    bool IsKnownDamaged() const { return mDamaged.load(); }
+    // True the first time it is called once the file is known damaged, so
+    // that the user is told once; a failure text that told of it (see
+    // StoreFailureText) has taken it already.
+    bool TakeDamageNotice() const { return mDamaged.load() && !mDamageTold.exchange(true); }
+    // The store's own calls note a damaged file through NoteStoreResult.
+    void NoteDamage() const { mDamaged = true; }
+    // SQLite's quick check of the whole file: 0 when it finds nothing wrong;
+    // -1 when the file is damaged (noted as such), already known damaged,
+    // or cannot be checked. It reads every page (about 0.4 s for 500,000
+    // cards) on a connection of its own, so other threads' reads go on: for
+    // the start of a long write, not for every read.
+    int CheckIntegrity();
 
     // A number that changes whenever another connection (another copy of the
     // program) has committed a change to the file since it was last read on
@@ -269,6 +286,8 @@ private:
     static constexpr int kUsualCacheSize = -2000;
 
     mutable std::recursive_mutex mMutex;
+    mutable std::atomic<bool> mDamaged{false};
+    mutable std::atomic<bool> mDamageTold{false};
     sqlite3* mpDb = nullptr;
     bool mOpenCalled = false;
     // Bumped whenever the statements are finalized, so a Statement that

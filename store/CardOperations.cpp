@@ -82,7 +82,7 @@ int CardDatabase::RunWrite(Statement& statement, const wxString& label) {
     if (shrink) {
         const StoreFailure failure = GetLastFailure();
         SetPageCacheSize(cacheSize);
-        if (failure != StoreFailure::None) NoteStoreResult(this, failure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
+        NoteStoreFailure(this, failure);
     }
     return result;
 }
