@@ -2,6 +2,7 @@
 // The delimited text format: a header row of attribute names, then one card
 // per row, fields cut at a one-character delimiter, quoted when they hold it
 // or a quotation mark, with backslash escapes for backslash, CR and LF.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class DelimitedReader : public CardAttributeReader {
 public:
     // Reads the header row at once. The streams belong to the caller and must
     // outlive the reader; the text stream's own end of input ends the reading.
+    // A header field longer than kLongestReadName ends the reading: the
+    // column keeps its first kLongestReadName characters as its name, and no
+    // card follows.
     DelimitedReader(wxInputStream* stream, wxTextInputStream* text, wxUniChar delimiter);
 
     int GetColumnCount() const { return static_cast<int>(m_header.size()); }
@@ -44,9 +48,11 @@ public:
     void ReadDelimitedRow(std::vector<wxString>& fields);
 
 private:
-    wxUniChar::value_type ReadField(wxUniChar::value_type previous, wxString& field);
+    // A field of more than limit characters ends the reading there (see
+    // kLongestReadName): it keeps its first limit characters.
+    wxUniChar::value_type ReadField(wxUniChar::value_type previous, wxString& field, size_t limit = SIZE_MAX);
     // Reads a row into the first fields, reusing their room; the count read.
-    size_t ReadRowInto(std::vector<wxString>& fields);
+    size_t ReadRowInto(std::vector<wxString>& fields, size_t limit = SIZE_MAX);
     // The next character, or false at the end of the input: the stream's
     // own end, so every character, U+0000 and U+0004 included, is data.
     bool Next(wxUniChar::value_type& c);
@@ -60,6 +66,7 @@ private:
     int m_rowNumber = 1;
     std::vector<wxString> m_header;
     wxUniChar::value_type m_lastTerminator = kNone;
+    bool m_stopped = false;  // a header field was too long to be a name: nothing more is read
     std::vector<wxString> m_row;  // its texts keep their room from row to row
 };
 

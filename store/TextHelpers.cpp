@@ -105,6 +105,34 @@ bool IsBlankText(const wxString& text) {
     return true;
 }
 
+wxString ShownName(const wxString& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const std::wstring_view all = WideView(name);
+    const std::wstring_view shown = all.substr(0, kShownNameLength);
+    wxString out;
+    out.reserve(shown.size() + 1);
+    for (const wchar_t wc : shown) {
+        const auto c = static_cast<std::uint32_t>(wc);
+        const bool bidiMark = c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                              (c >= 0x2066 && c <= 0x2069);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            out << "\\x" << kHex[c >> 4] << kHex[c & 0xF];
+        } else if (bidiMark || c == 0x2028 || c == 0x2029 || c == 0xFEFF) {
+            out << "\\u" << kHex[(c >> 12) & 0xF] << kHex[(c >> 8) & 0xF] << kHex[(c >> 4) & 0xF] << kHex[c & 0xF];
+        } else {
+            out += wxUniChar(c);
+        }
+    }
+    if (all.size() > shown.size()) out += wxUniChar(0x2026);
+    return out;
+}
+
 int FindFirstOf(const wxString& text, const wxString& set) {
     const std::wstring_view view = WideView(text);
     const std::size_t index = view.find_first_of(WideView(set));

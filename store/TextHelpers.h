@@ -1,6 +1,7 @@
 #pragma once
 // Small pure functions over texts, shared by the dialogs, the text formats,
 // the import and the export. Nothing here depends on the process locale.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,15 @@ wxString Trimmed(const wxString& text);
 void TrimInPlace(wxString& text);
 // True for an empty text and one of white space only.
 bool IsBlankText(const wxString& text);
+
+// A name (of a file, a category, an attribute) as a message quotes it: at
+// most its first kShownNameLength characters, with an ellipsis (U+2026)
+// after a cut, and every control character written visibly as an escape
+// ("\t", "\n", "\r", "\x00" to "\x9F", "\u" and four hex digits for the
+// invisible marks that break or reorder a line), so that no name can make a
+// message as long as a file, cut it short or turn it around.
+inline constexpr std::size_t kShownNameLength = 100;
+wxString ShownName(const wxString& name);
 
 // Index of the first character of text found in set; -1 when none is.
 int FindFirstOf(const wxString& text, const wxString& set);

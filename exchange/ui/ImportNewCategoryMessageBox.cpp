@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "store/ui/WindowGeometry.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 
@@ -38,7 +39,7 @@ bool ImportNewCategoryMessageBox::Create(const wxString& categoryName, wxWindow*
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     // The label is a format; the name goes in only now, as plain text.
-    mText->SetLabelText(wxString::Format(mText->GetLabelText(), categoryName));
+    mText->SetLabelText(wxString::Format(mText->GetLabelText(), ShownName(categoryName)));
     GetSizer()->Fit(this);
     return true;
 }

@@ -205,3 +205,23 @@ TEST(DelimitedReader, FieldsLongerThanTheStreamsBlocks) {
         EXPECT_EQ(reader.GetLineNumber(), static_cast<int>(rows.size()) + 2);
     }
 }
+
+// A header field longer than any attribute name ends the reading there: a
+// file without a delimiter and a line feed is not read through, and its one
+// "column" keeps only the start of its name.
+TEST(DelimitedReader, AHeaderFieldLongerThanAnyNameEndsTheReading) {
+    TextSource source(std::string(8 * 1024 * 1024, 'x') + "\ta\tb\n1\t2\t3\n", TextInConvAnsi);
+    DelimitedReader reader(&source.bytes, &source.text, '\t');
+    ASSERT_EQ(reader.GetColumnCount(), 1);
+    EXPECT_EQ(reader.GetColumnName(0), wxString(wxUniChar('x'), kLongestReadName));
+    EXPECT_FALSE(reader.ReadCard());
+    EXPECT_LT(source.bytes.TellI(), 1024 * 1024);
+
+    // A name of just that length still reads as it is.
+    TextSource fits(std::string(kLongestReadName, 'y') + ",Back\na,b\n", TextInConvAnsi);
+    DelimitedReader whole(&fits.bytes, &fits.text, ',');
+    ASSERT_EQ(whole.GetColumnCount(), 2);
+    EXPECT_EQ(whole.GetColumnName(0), wxString(wxUniChar('y'), kLongestReadName));
+    ASSERT_TRUE(whole.ReadCard());
+    EXPECT_EQ(whole.GetAttribute(1)->Value, "b");
+}

@@ -133,6 +133,39 @@ TEST(Trimmed, RemovesAsciiWhiteSpaceAtBothEnds) {
     }
 }
 
+TEST(ShownName, QuotesTheStartOfANameWithControlCharactersWrittenOut) {
+    const wxString ellipsis(wxUniChar(0x2026));
+    const wxString hundred(wxUniChar('a'), kShownNameLength);
+    const struct {
+        const char* name;
+        wxString text;
+        wxString shown;
+    } cases[] = {
+        {"short", "Spanish", "Spanish"},
+        {"empty", "", ""},
+        {"just the length", hundred, hundred},
+        {"one more is cut", hundred + "b", hundred + ellipsis},
+        {"a long name", wxString(wxUniChar('x'), 1000000), wxString(wxUniChar('x'), kShownNameLength) + ellipsis},
+        {"tab, line feed, return", "a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"NUL does not end it", wxString("a\0b", 3), "a\\x00b"},
+        {"other C0, DEL and C1", wxString("\x01\x1B\x7F") + wxUniChar(0x85) + wxUniChar(0x9F), "\\x01\\x1B\\x7F\\x85\\x9F"},
+        {"marks that reorder or break a line",
+         wxString(wxUniChar(0x202E)) + "ab" + wxUniChar(0x2028) + wxUniChar(0x200F) + wxUniChar(0xFEFF),
+         "\\u202Eab\\u2028\\u200F\\uFEFF"},
+        {"letters beyond ASCII stay", wxString::FromUTF8("\xC3\xA9t\xC3\xA9 \xE6\xBC\xA2\xF0\x9F\x98\x80"),
+         wxString::FromUTF8("\xC3\xA9t\xC3\xA9 \xE6\xBC\xA2\xF0\x9F\x98\x80")},
+        {"cut counts characters, not escapes", wxString(wxUniChar('\t'), kShownNameLength + 1),
+         [] {
+             wxString tabs;
+             for (std::size_t i = 0; i < kShownNameLength; ++i) tabs += "\\t";
+             return tabs;
+         }() + ellipsis},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownName(c.text), c.shown) << c.name;
+    }
+}
+
 TEST(FindFirstOf, IndexOfTheFirstCharacterInTheSet) {
     const struct {
         wxString text, set;
