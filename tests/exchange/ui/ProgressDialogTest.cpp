@@ -223,23 +223,18 @@ class ProgressDialogQuestion : public testing::TestWithParam<QuestionCase> {};
 
 TEST_P(ProgressDialogQuestion, BoxIsShownOverTheDialogAndItsAnswerReachesTheWorker) {
     const QuestionCase& c = GetParam();
-    QuestionTask task;
-    ASSERT_TRUE(task.Start());
-    ProgressDialog* dialog = MakeDialog(&task);
     wxWindow* parent = nullptr;
     wxString text;
     test::AnswerCategory press(c.button, &parent, &text);
-    std::unique_ptr<dorvane::test::FailingModalHook> hook;
-    // The hook goes in once the progress dialog itself is showing, so that
-    // only the question is answered by it.
-    test::OneShot install(1, [&] {
-        hook = std::make_unique<dorvane::test::FailingModalHook>(__FILE__, __LINE__, "question");
-        hook->AddExpectation(press);
-    });
+    // In place before the worker can ask: the progress dialog runs for real
+    // and only the question is answered by the hook.
+    test::ExpectOver<ProgressDialog> hook(__FILE__, __LINE__, "question");
+    hook.AddExpectation(press);
+    QuestionTask task;
+    ASSERT_TRUE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
-    ASSERT_TRUE(hook);
-    hook->CheckUnmetExpectations();
-    hook.reset();
+    hook.CheckUnmetExpectations();
     EXPECT_EQ(parent, dialog);
     EXPECT_EQ(text, "Category \"Spanish & Co\" does not exist.  Would you like to create it?");
     EXPECT_EQ(task.mAnswer.load(), c.expectedAnswer);
