@@ -54,7 +54,8 @@ void AppendField(std::vector<wxString>& fields) {
 
 DelimitedReader::DelimitedReader(wxInputStream* stream, wxTextInputStream* text, wxUniChar delimiter)
     : m_delimiter(delimiter.GetValue()), m_stream(stream), m_text(text) {
-    m_header.resize(ReadRowInto(m_header, kLongestReadName));
+    m_header.resize(std::min(ReadRowInto(m_header, kLongestReadName, kMostColumns), kMostColumns));
+    if (m_stopped && !m_header.empty()) m_header.back().append(1, wxUniChar(0x2026));
 }
 
 wxString DelimitedReader::GetColumnName(int index) const {
@@ -133,14 +134,15 @@ void DelimitedReader::ReadDelimitedRow(std::vector<wxString>& fields) {
     fields.resize(ReadRowInto(fields));
 }
 
-size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields, size_t limit) {
+size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields, size_t limit, size_t most) {
     size_t count = 0;
     if (AtEnd()) return 0;
     for (;;) {
-        if (count == fields.size()) AppendField(fields);
-        m_lastTerminator = ReadField(m_lastTerminator, fields[count], limit);
-        TrimAndUnescape(fields[count]);
-        if (!(m_lastTerminator == kEndOfInput && fields[count].empty())) ++count;
+        if (count < most && count == fields.size()) AppendField(fields);
+        wxString& field = count < most ? fields[count] : m_dropped;
+        m_lastTerminator = ReadField(m_lastTerminator, field, limit);
+        TrimAndUnescape(field);
+        if (!(m_lastTerminator == kEndOfInput && field.empty())) ++count;
         // A character after a closing quote starts the next field, even as
         // the last character of the input.
         if (m_lastTerminator == kEndOfInput || m_lastTerminator == '\n' || m_lastTerminator == '\r') return count;
@@ -154,8 +156,8 @@ bool DelimitedReader::ReadCard() {
     bool found = false;
     while (!AtEnd()) {
         ++m_rowNumber;
-        fields = ReadRowInto(m_row);
-        if (fields >= 2 || (fields == 1 && !m_row[0].empty())) {
+        fields = ReadRowInto(m_row, SIZE_MAX, m_header.size());
+        if (fields >= 2 || (fields == 1 && !m_row.empty() && !m_row[0].empty())) {
             found = true;
             break;
         }
