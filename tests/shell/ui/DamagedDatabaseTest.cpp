@@ -5,6 +5,8 @@
 
 #include "shell/ui/CardList.h"
 #include "shell/ui/DorvaneFrame.h"
+#include "store/ui/DamageWatch.h"
+#include "support/DialogDriver.h"
 #include "support/GuiTest.h"
 #include "tests/shell/ui/FrameFixture.h"
 #include "tests/store/StoreTestSupport.h"
@@ -14,6 +16,12 @@ namespace {
 
 class DamagedDatabaseTest : public test::FrameFixture {
 protected:
+    // The program idle for a while: the window's box comes a moment after
+    // the damage is known.
+    static void IdleAWhile() {
+        wxTheApp->ProcessIdle();
+        test::Settle(2 * DamageWatch::kSettleMilliseconds);
+    }
     // Every row of the list as it paints them; reads that meet the damage
     // show the unreadable-card text.
     void ReadEveryRow() {
@@ -30,7 +38,7 @@ TEST_F(DamagedDatabaseTest, TheWindowTellsOfTheDamageOnceWhenItsListMeetsIt) {
             Open();
             ReadEveryRow();
             EXPECT_TRUE(mFrame->GetDatabase()->IsKnownDamaged());
-            wxTheApp->ProcessIdle();
+            IdleAWhile();
         },
         test::NoteMessageBox(&caption, &text));
     EXPECT_EQ(caption, "Error");
@@ -38,7 +46,7 @@ TEST_F(DamagedDatabaseTest, TheWindowTellsOfTheDamageOnceWhenItsListMeetsIt) {
 
     test::NoModalDialog none;
     ReadEveryRow();
-    wxTheApp->ProcessIdle();
+    IdleAWhile();
 }
 
 }  // namespace
