@@ -56,7 +56,8 @@ TEST_F(ImportHostileFileTest, OnlyARegularFileIsImported) {
         {"endless device", "/dev/zero", "/dev/zero"},
         {"empty device", "/dev/null", "/dev/null"},
         {"folder", folder, folder},
-        {"missing, odd name", oddName, "line\\nbreak" + wxString(wxUniChar('n'), 90) + wxUniChar(0x2026)},
+        {"missing, odd name", oddName,
+         "line\\nbreak" + wxString(wxUniChar('n'), 39) + "\n" + wxString(wxUniChar('n'), 50) + wxUniChar(0x2026)},
     };
     for (const auto& c : cases) {
         for (const bool preview : {false, true}) {
@@ -77,9 +78,9 @@ TEST_F(ImportHostileFileTest, AFileOfOneLongLineGivesAShortMessage) {
     while (bytes.size() < 4 * 1024 * 1024) bytes += "no tab and no line feed \x7F ";
     const std::string path = dir + "/binary.dat";
     test::WriteBytes(path, bytes);
-    // Its first 100 characters: eight, three rounds of 26, and fourteen more.
+    // Its start, 100 characters as shown: escapes count as they are shown.
     const wxString round = "no tab and no line feed \\x7F ";
-    const wxString shown = "bin\\x01\\x00ary" + round + round + round + "no tab and no " + wxUniChar(0x2026);
+    const wxString shown = "bin\\x01\\x00ary" + round + round + "no tab and no line feed \\x7F" + wxUniChar(0x2026);
     EXPECT_EQ(ImportWithin(wxString::FromUTF8(path), false, ""), -1);
     EXPECT_EQ(job->Message, "\"" + shown + "\" is not a valid attribute name.");
     EXPECT_EQ(job->LineNumber, 1);

@@ -88,11 +88,12 @@ hundred_mb() { head -c 100000000 /dev/zero | tr '\0' "$1"; }
 
 # A binary file of one line without a tab: a short box about its start.
 { printf 'bin\000ary'; hundred_mb x; } >"$WORK/binary.dat"
-printf -v xs '%93s' ''
+printf -v forty '%40s' ''
+printf -v fifty '%50s' ''
 : >"$EVENTS"
 run_limited 800000 --import "$WORK/binary.dat"
 [ "$status" -eq 1 ] || fail "binary file ended with $status"
-grep -qF "modal Import Failed|\"bin\\x00ary${xs// /x}…\" is not a valid attribute name.\\nLine Number: 1" "$EVENTS" \
+grep -qF "modal Import Failed|\"bin\\x00ary${forty// /x}\\n${fifty// /x}…\" is not a valid attribute name.\\nLine Number: 1" "$EVENTS" \
     || fail "no short box for the binary file"
 rm "$WORK/binary.dat"
 

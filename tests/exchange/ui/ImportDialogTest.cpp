@@ -239,8 +239,9 @@ TEST_F(ImportDialogUi, TextsLongerThanAWindowShowsAreCut) {
     test::Choose(Format(), kFormatDelimited);
     EXPECT_FALSE(ShowsCard());
     // The message quotes the start of the name.
-    EXPECT_EQ(ErrorText()->GetValue(), "\"" + wxString(longText.substr(0, kShownNameLength)) + wxUniChar(0x2026) +
-                                           "\" is not a valid attribute name.\nLine Number: 1");
+    const wxString run(wxUniChar('y'), kShownNameRun);
+    EXPECT_EQ(ErrorText()->GetValue(),
+              "\"" + run + "\n" + run + wxUniChar(0x2026) + "\" is not a valid attribute name.\nLine Number: 1");
 }
 
 // ------------------------------------------------------ the typed delimiter

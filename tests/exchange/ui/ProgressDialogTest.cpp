@@ -15,6 +15,7 @@
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 #include "exchange/ui/ImportQuestionDialogs.h"
 #include "exchange/ui/ProgressDialog.h"
+#include "store/TextHelpers.h"
 #include "store/ui/WindowGeometry.h"
 #include "support/GuiTest.h"
 #include "tests/exchange/ui/ExchangeUiSupport.h"
@@ -274,6 +275,29 @@ TEST(ProgressDialogUi, GaugeAboveTheCancelButtonAndQuestionBoxLaidOut) {
 
     ImportNewCategoryMessageBox box("Latin", nullptr);
     test::ExpectControlsLaidOut(&box, "new-category");
+}
+
+// A name as long as a file, even one without a blank and of wide letters,
+// keeps the question inside the screen: its start is quoted, in lines no
+// wider than the box allows.
+TEST(ImportNewCategoryBoxUi, ALongNameKeepsTheBoxInsideTheScreen) {
+    for (const wxString& name : {wxString(wxUniChar('W'), 100000), wxString(wxUniChar(0x6F22), 5000),
+                                 "Spanish " + wxString(wxUniChar('x'), 300) + " verbs\t\n"}) {
+        ImportNewCategoryMessageBox box(name, nullptr);
+        test::ExpectControlsLaidOut(&box, "new-category-long-name");
+        // Line breaks take the place of blanks, or cut a word.
+        const auto bare = [](wxString text) {
+            text.Replace("\n", "");
+            text.Replace(" ", "");
+            return text;
+        };
+        const wxString shown = bare(box.GetText());
+        EXPECT_TRUE(shown.StartsWith(bare("Category \"" + ShownName(name) + "\""))) << shown.Left(40).utf8_string();
+        EXPECT_TRUE(shown.EndsWith("createit?"));
+        for (const wxString& line : wxSplit(box.GetText(), '\n', 0)) {
+            EXPECT_LE(box.GetTextExtent(line).x, box.FromDIP(ImportNewCategoryMessageBox::kWidestLine));
+        }
+    }
 }
 
 }  // namespace
