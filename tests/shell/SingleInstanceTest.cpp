@@ -118,7 +118,6 @@ TEST_F(Served, ACrowdOfSilentClientsDoesNotStopARealRequest) {
     }
     EXPECT_GE(silent.size(), InstanceServer::kMaxConnections);
     EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(path), 5000ms), RaiseAnswer::Raised);
-    EXPECT_EQ(raised.load(), 1);
     // Each silent one is closed in the end.
     for (int fd : silent) {
         pollfd in{fd, POLLIN, 0};
@@ -126,6 +125,8 @@ TEST_F(Served, ACrowdOfSilentClientsDoesNotStopARealRequest) {
         EXPECT_TRUE(poll(&in, 1, 5000) == 1 && read(fd, &byte, 1) <= 0);
         close(fd);
     }
+    // The server raised before it went on to close them.
+    EXPECT_EQ(raised.load(), 1);
 }
 
 TEST(SingleInstance, ASecondStartTellsWhoIsThere) {
@@ -162,13 +163,16 @@ TEST(SingleInstance, ASecondStartTellsWhoIsThere) {
 
     // A copy still starting: its socket comes while the second start waits.
     const std::string late = dir + "/late.ipc";
-    InstanceServer server([&raised] { ++raised; });
-    std::thread starting([&] {
-        std::this_thread::sleep_for(200ms);
-        server.Create(wxString::FromUTF8(late));
-    });
-    EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(late), 5000ms), RaiseAnswer::Raised);
-    starting.join();
+    {
+        InstanceServer server([&raised] { ++raised; });
+        std::thread starting([&] {
+            std::this_thread::sleep_for(200ms);
+            server.Create(wxString::FromUTF8(late));
+        });
+        EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(late), 5000ms), RaiseAnswer::Raised);
+        starting.join();
+    }
+    // Counted once the server's thread is done.
     EXPECT_EQ(raised.load(), 2);
 }
 
