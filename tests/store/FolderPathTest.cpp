@@ -66,11 +66,12 @@ TEST(FolderPath, FoldersMadeMeanwhileByOthersAreSuccess) {
         std::atomic<int> failed{0};
         std::vector<std::thread> makers;
         for (int i = 0; i < kMakers; ++i) {
-            makers.emplace_back([&] {
+            // Each its own copy: a string's conversions are kept inside it.
+            makers.emplace_back([&, mine = wxString(dir.wc_str())] {
                 // All start together, so that they meet on each folder.
                 --waiting;
                 while (waiting.load() > 0) std::this_thread::yield();
-                if (!MakeFolderPath(dir, 0700)) ++failed;
+                if (!MakeFolderPath(mine, 0700)) ++failed;
             });
         }
         for (std::thread& maker : makers) maker.join();
