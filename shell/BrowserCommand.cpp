@@ -1,6 +1,7 @@
 #include "shell/BrowserCommand.h"
 
 #include <csignal>
+#include <system_error>
 #include <thread>
 
 #include <spawn.h>
@@ -105,7 +106,11 @@ bool StartProgram(const wxString& program, const CommandLineWords& words) {
     posix_spawn_file_actions_destroy(&files);
     if (result != 0) return false;
     // Nobody waits for a browser; this leaves no zombie behind it.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    try {
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    } catch (const std::system_error&) {
+        // With no thread to spare it stays a zombie until the program ends.
+    }
     return true;
 }
 

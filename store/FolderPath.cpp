@@ -19,10 +19,9 @@ bool IsFolder(const std::string& path) {
 bool MakeOneFolder(const std::string& path, int mode) {
     if (mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0) return true;
     const int error = errno;
-    if (error == EEXIST && IsFolder(path)) return true;
-    // No permission to make one that is there already (a read-only parent)
-    // is no failure either.
-    if (error != EEXIST && IsFolder(path)) return true;
+    // Whoever made it, and whatever kept us from making it (a read-only
+    // parent), a folder that is there is what was wanted.
+    if (IsFolder(path)) return true;
     errno = error == EEXIST ? ENOTDIR : error;
     return false;
 }
@@ -31,8 +30,9 @@ bool MakeOneFolder(const std::string& path, int mode) {
 
 bool MakeFolderPath(const wxString& dir, int mode) {
     const std::string path(dir.fn_str().data());
-    // No name, no folder to make: the working folder is meant.
-    if (path.empty()) return true;
+    // No name, no folder to make: the working folder is meant. A folder
+    // that is there already, as it mostly is, costs one look.
+    if (path.empty() || IsFolder(path)) return true;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         // "a//b" and a trailing "/" make no folder of their own.
         if (path[slash - 1] == '/') continue;

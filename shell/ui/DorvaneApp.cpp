@@ -85,14 +85,16 @@ bool DorvaneApp::BecomeTheRunningInstance() {
         case InstanceLock::State::HeldElsewhere:
             // A running copy always serves the socket: a holder that nobody
             // answers for is none, and its lock is stale.
-            if (!service.empty() && AskRunningInstanceToRaise(service, kRaiseRequestLimit) == RaiseAnswer::NobodyThere &&
+            if (!service.empty() &&
+                AskRunningInstanceToRaise(service, kRaiseRequestLimit) == RaiseAnswer::NobodyThere &&
                 mInstanceLock->TakeOver() == InstanceLock::State::Taken) {
                 break;
             }
             SetStartExitStatus(kExitSuccess);
             return false;
         case InstanceLock::State::Unusable:
-            if (!service.empty() && AskRunningInstanceToRaise(service, kRaiseRequestLimit) != RaiseAnswer::NobodyThere) {
+            if (!service.empty() &&
+                AskRunningInstanceToRaise(service, kRaiseRequestLimit) != RaiseAnswer::NobodyThere) {
                 SetStartExitStatus(kExitSuccess);
                 return false;
             }
