@@ -109,6 +109,8 @@ public:
 
 private:
     bool Fill();
+    // ReadLine's work; without line the characters are passed over unkept.
+    bool PassLine(wxString* line, wxChar markA, wxChar markB, std::size_t limit, bool& cut);
     // Hands out the line end at m_charBegin (LF, CR LF or a lone CR).
     void SkipLineEnd();
     void JoinUnits(std::size_t count);
