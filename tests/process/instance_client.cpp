@@ -16,6 +16,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -31,19 +32,26 @@ constexpr char kExecute = 1;
 constexpr char kConnect = 10;
 constexpr char kTextFormat = 1;
 
-// Never waits to connect: a server that takes no connections leaves a full
-// queue, which fails a connection at once here.
+// Tries again for a moment while the queue is full: the clients start side
+// by side, and the crowd may fill the queue before the server has taken
+// the others; a server that takes no connections at all fails it in time.
 int Connect(const char* path) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (fd >= 0) close(fd);
-        return -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (fd < 0) return -1;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            fcntl(fd, F_SETFL, 0);
+            return fd;
+        }
+        const int error = errno;
+        close(fd);
+        if (error != EAGAIN || std::chrono::steady_clock::now() >= end) return -1;
+        poll(nullptr, 0, 10);
     }
-    fcntl(fd, F_SETFL, 0);
-    return fd;
 }
 
 // The toolkit writes lengths as 32-bit little-endian numbers.
