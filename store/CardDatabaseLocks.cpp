@@ -20,8 +20,7 @@ public:
     explicit KeptFailure(const CardDatabase& database)
         : mDatabase(database), mFailure(database.GetLastFailure()) {}
     ~KeptFailure() {
-        if (mFailure != StoreFailure::None)
-            NoteStoreResult(&mDatabase, mFailure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
+        if (mFailure != StoreFailure::None) NoteStoreFailure(&mDatabase, mFailure);
     }
 
 private:

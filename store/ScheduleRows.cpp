@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "store/CardDatabase.h"
+#include "store/Statement.h"
 
 namespace dorvane {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
+#include "store/DatabaseTime.h"
 #include "store/Random.h"
 #include "store/ScheduleRows.h"
 #include "study/StudyModel.h"

@@ -6,6 +6,7 @@
 
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
+#include "store/DatabaseTime.h"
 #include "store/CurrentCategory.h"
 
 namespace dorvane {
