@@ -38,9 +38,13 @@ std::int64_t CutoffSeconds(const wxDateTime& time) {
     return seconds >= kSecondsLimit ? kSecondsLimit : seconds;
 }
 
-wxDateTime TimeFromStored(std::int64_t stored) {
+std::int32_t StoredSeconds(std::int64_t stored) {
     const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(stored) & 0xFFFFFFFFu);
-    return wxDateTime(wxLongLong(static_cast<wxLongLong_t>(static_cast<std::int32_t>(low)) * 1000));
+    return static_cast<std::int32_t>(low);
+}
+
+wxDateTime TimeFromStored(std::int64_t stored) {
+    return wxDateTime(wxLongLong(static_cast<wxLongLong_t>(StoredSeconds(stored)) * 1000));
 }
 
 }  // namespace dorvane

@@ -22,5 +22,7 @@ std::int64_t CutoffSeconds(const wxDateTime& time);
 
 // The low 32 bits of a stored time are signed seconds since 1970.
 wxDateTime TimeFromStored(std::int64_t stored);
+// Those seconds alone.
+std::int32_t StoredSeconds(std::int64_t stored);
 
 }  // namespace dorvane

@@ -16,7 +16,7 @@ struct ScheduleRow {
     std::int64_t RowId = 0;
     // Stored seconds.
     std::int64_t NextReview = 0;
-    // Stored seconds as the store reads a time back (its low 32 bits).
+    // Stored seconds as the store reads a time back (StoredSeconds).
     std::int32_t LastReview = 0;
     float ReviewInterval = 0.0f;
 };

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "store/CardDatabase.h"
+#include "store/DatabaseTime.h"
 #include "store/Statement.h"
 
 namespace dorvane {
@@ -93,8 +94,7 @@ int ReadScheduleRows(Statement& s, ScheduleColumns& rows, bool& whole) {
         // The type first: reading the value may convert it.
         if (sqlite3_column_type(h, 1) != SQLITE_INTEGER) whole = false;
         row.NextReview = sqlite3_column_int64(h, 1);
-        const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(sqlite3_column_int64(h, 2)));
-        row.LastReview = static_cast<std::int32_t>(low);
+        row.LastReview = StoredSeconds(sqlite3_column_int64(h, 2));
         row.ReviewInterval = static_cast<float>(sqlite3_column_double(h, 3));
         rows.Append(row);
     }
@@ -145,11 +145,11 @@ int ReadCardScheduleRow(CardDatabase& db, bool reverse, const CardId& id, std::i
     if (s.Step("ReadCardScheduleRow") != 0) return -1;
     found = !s.IsAtEnd();
     due = found && s.ColumnInt(5) != 0;
-    whole = !found || s.ColumnInt(4) != 0;
+    whole = !due || s.ColumnInt(4) != 0;
     if (!found) return 0;
     row.RowId = s.ColumnInt64(0);
     row.NextReview = s.ColumnInt64(1);
-    row.LastReview = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(s.ColumnInt64(2))));
+    row.LastReview = StoredSeconds(s.ColumnInt64(2));
     row.ReviewInterval = static_cast<float>(s.ColumnDouble(3));
     return 0;
 }

@@ -6,8 +6,8 @@
 
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
-#include "store/DatabaseTime.h"
 #include "store/CurrentCategory.h"
+#include "store/DatabaseTime.h"
 
 namespace dorvane {
 

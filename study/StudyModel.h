@@ -170,8 +170,7 @@ public:
     int ApplyScore();
     // The most overdue card due before now + seconds (the list holds at most
     // the one card chosen); smallest receives the smallest interval of every
-    // row read, due or not.
-    // The choice runs over the ready rows kept in memory (study/ReadyRows.h).
+    // row read, due or not. It walks the ready rows kept in memory.
     int SelectReadyCard(FlashCardList& list, ReviewDirection& direction, std::int32_t seconds, float& smallest);
     // The same choice read straight from the store's ready cursors, row by
     // row: the way when the kept rows cannot tell the store's order, and the
