@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -13,11 +14,11 @@
 
 namespace dorvane::bench {
 
-// count cards of the category, all due forward at now (reviewed between
-// 200,000 and 300,000 seconds earlier with intervals of one minute to about
-// ten hours, so that each has another ratio of elapsed time to interval),
-// stored in one transaction. Ends the program when the store refuses.
-inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
+// count forward cards of the category, introduced, with the schedule that
+// schedule(i, state) gives the i-th, stored in one transaction. Ends the
+// program when the store refuses.
+inline void AddForwardCards(CardDatabase& db, std::int32_t category, int count,
+                            const std::function<void(int, ReviewState&)>& schedule) {
     CardDatabase::Transaction transaction(db);
     for (int i = 0; i < count; ++i) {
         FlashCard card;
@@ -27,33 +28,31 @@ inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int coun
         card.CategoryId = category;
         card.IntroductionOrder = i;
         card.Forward.Introduced = true;
-        card.Forward.ReviewInterval = 60.0f + static_cast<float>(i % 997) * 37.0f;
-        card.Forward.LastReview = wxDateTime(wxLongLong((now - 200000 - (i * 7919) % 100000) * 1000));
         card.Forward.LastScore = 3;
+        schedule(i, card.Forward);
         if (db.InsertFlashCard(card) != 0) std::abort();
     }
     if (transaction.Commit() != 0) std::abort();
 }
 
-// count cards of the category reviewed at now with an interval of about
-// eleven days: introduced, none of them due for days.
+// count cards all due forward at now: reviewed between 200,000 and 300,000
+// seconds earlier with intervals of one minute to about ten hours, so that
+// each has another ratio of elapsed time to interval.
+inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
+    AddForwardCards(db, category, count, [now](int i, ReviewState& state) {
+        state.ReviewInterval = 60.0f + static_cast<float>(i % 997) * 37.0f;
+        state.LastReview = wxDateTime(wxLongLong((now - 200000 - (i * 7919) % 100000) * 1000));
+    });
+}
+
+// count cards reviewed at now with an interval of about eleven days: none of
+// them due for days, each with an early-review counter of 0 to 4.
 inline void AddNotDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
-    CardDatabase::Transaction transaction(db);
-    for (int i = 0; i < count; ++i) {
-        FlashCard card;
-        GenerateCardId(card.CardId);
-        card.Front = wxString::Format("front %d of a card reviewed a moment ago", i);
-        card.Back = wxString::Format("back %d", i);
-        card.CategoryId = category;
-        card.IntroductionOrder = i;
-        card.Forward.Introduced = true;
-        card.Forward.ReviewInterval = 1e6f;
-        card.Forward.LastReview = wxDateTime(wxLongLong(now * 1000));
-        card.Forward.LastScore = 3;
-        card.Forward.ERC = i % 5;
-        if (db.InsertFlashCard(card) != 0) std::abort();
-    }
-    if (transaction.Commit() != 0) std::abort();
+    AddForwardCards(db, category, count, [now](int i, ReviewState& state) {
+        state.ReviewInterval = 1e6f;
+        state.LastReview = wxDateTime(wxLongLong(now * 1000));
+        state.ERC = i % 5;
+    });
 }
 
 // Benchmarks that take 1 as their first argument run with the kept rows of

@@ -13,13 +13,6 @@ using test::kStudyNow;
 
 class CardChoiceTest : public test::StudyFixture {
 protected:
-    // A model over the fixture's store studying the given directions.
-    std::unique_ptr<StudyModel> Model(int directions = kForwardDirectionBit) {
-        auto model = std::make_unique<StudyModel>(db.get());
-        model->SetReviewDirections(directions);
-        return model;
-    }
-
     struct Choice {
         int result = -1;
         wxString front;

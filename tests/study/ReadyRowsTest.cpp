@@ -22,12 +22,6 @@ bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || 
 
 class ReadyRowsTest : public test::StudyFixture {
 protected:
-    std::unique_ptr<StudyModel> Model(int directions = kForwardDirectionBit) {
-        auto model = std::make_unique<StudyModel>(db.get());
-        model->SetReviewDirections(directions);
-        return model;
-    }
-
     // Both ways of choosing at the cutoff now + seconds agree in every output,
     // and the count of ready cards agrees with the store's. The kept rows
     // never take much more than 24 bytes a row.
