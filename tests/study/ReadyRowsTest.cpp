@@ -24,7 +24,7 @@ class ReadyRowsTest : public test::StudyFixture {
 protected:
     // Both ways of choosing at the cutoff now + seconds agree in every output,
     // and the count of ready cards agrees with the store's. The kept rows
-    // never take much more than 24 bytes a row.
+    // take no more than 40 bytes a row (and some room for a few more rows).
     void ExpectSameChoice(StudyModel& model, std::int32_t seconds) {
         SCOPED_TRACE(testing::Message() << "cutoff now + " << seconds << " s, directions "
                                         << model.GetReviewDirections());
