@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -13,11 +14,11 @@
 
 namespace dorvane::bench {
 
-// count cards of the category, all due forward at now (reviewed between
-// 200,000 and 300,000 seconds earlier with intervals of one minute to about
-// ten hours, so that each has another ratio of elapsed time to interval),
-// stored in one transaction. Ends the program when the store refuses.
-inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
+// count forward cards of the category, introduced, with the schedule that
+// schedule(i, state) gives the i-th, stored in one transaction. Ends the
+// program when the store refuses.
+inline void AddForwardCards(CardDatabase& db, std::int32_t category, int count,
+                            const std::function<void(int, ReviewState&)>& schedule) {
     CardDatabase::Transaction transaction(db);
     for (int i = 0; i < count; ++i) {
         FlashCard card;
@@ -27,13 +28,48 @@ inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int coun
         card.CategoryId = category;
         card.IntroductionOrder = i;
         card.Forward.Introduced = true;
-        card.Forward.ReviewInterval = 60.0f + static_cast<float>(i % 997) * 37.0f;
-        card.Forward.LastReview = wxDateTime(wxLongLong((now - 200000 - (i * 7919) % 100000) * 1000));
         card.Forward.LastScore = 3;
+        schedule(i, card.Forward);
         if (db.InsertFlashCard(card) != 0) std::abort();
     }
     if (transaction.Commit() != 0) std::abort();
 }
+
+// count cards all due forward at now: reviewed between 200,000 and 300,000
+// seconds earlier with intervals of one minute to about ten hours, so that
+// each has another ratio of elapsed time to interval.
+inline void AddDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
+    AddForwardCards(db, category, count, [now](int i, ReviewState& state) {
+        state.ReviewInterval = 60.0f + static_cast<float>(i % 997) * 37.0f;
+        state.LastReview = wxDateTime(wxLongLong((now - 200000 - (i * 7919) % 100000) * 1000));
+    });
+}
+
+// count cards reviewed at now with an interval of about eleven days: none of
+// them due for days, each with an early-review counter of 0 to 4.
+inline void AddNotDueForwardCards(CardDatabase& db, std::int32_t category, int count, std::int64_t now) {
+    AddForwardCards(db, category, count, [now](int i, ReviewState& state) {
+        state.ReviewInterval = 1e6f;
+        state.LastReview = wxDateTime(wxLongLong(now * 1000));
+        state.ERC = i % 5;
+    });
+}
+
+// Benchmarks that take 1 as their first argument run with the kept rows of
+// due cards, with 0 as the program did before it kept them (every choice
+// and count read from the store): the baseline of the same run.
+// The setting holds for the benchmark's life.
+class KeepReadyRowsAsArgued {
+public:
+    explicit KeepReadyRowsAsArgued(benchmark::State& state) {
+        const bool keep = state.range(0) != 0;
+        SetKeepReadyRows(keep);
+        state.SetLabel(keep ? "kept rows" : "before: read from the store");
+    }
+    ~KeepReadyRowsAsArgued() { SetKeepReadyRows(true); }
+    KeepReadyRowsAsArgued(const KeepReadyRowsAsArgued&) = delete;
+    KeepReadyRowsAsArgued& operator=(const KeepReadyRowsAsArgued&) = delete;
+};
 
 // The model's choice of the next card, again and again.
 inline void MeasureChooseNextCard(benchmark::State& state, StudyModel& model) {

@@ -276,23 +276,13 @@ wxString AttributeRefusalMessage(std::uint32_t bit, const wxString& nameAsWritte
         case kFieldERC: format = wxString::Format(between, 0, 2147483647); break;
         }
     }
-    return wxString::Format(format, nameAsWritten);
+    return wxString::Format(format, ShownName(nameAsWritten));
 }
 
 wxString UnknownAttributeMessage(const wxString& nameAsWritten) {
     // The name may be as long as the file (a header quote that never
-    // closes): put it in by plain concatenation, which takes time in
-    // proportion to its length, where printf-style formatting takes many
-    // times as long and as much memory.
-    const wxString format = wxGetTranslation("\"%s\" is not a valid attribute name.");
-    const size_t slot = format.find("%s");
-    if (slot == wxString::npos) return format;
-    wxString message;
-    message.reserve(format.length() - 2 + nameAsWritten.length());
-    message.append(format, 0, slot);
-    message.append(nameAsWritten);
-    message.append(format, slot + 2, wxString::npos);
-    return message;
+    // closes): the message quotes its start.
+    return wxString::Format(wxGetTranslation("\"%s\" is not a valid attribute name."), ShownName(nameAsWritten));
 }
 
 wxString JoinCardSideText(const wxString& side, const wxString& second) {

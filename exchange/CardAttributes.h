@@ -149,12 +149,12 @@ struct AttributeTexts {
 // card and texts untouched. An empty id clears the card's id.
 int ParseAttributeValue(std::uint32_t bit, const wxString& value, FlashCard& card, AttributeTexts& texts);
 
-// The message for a refused value of the attribute with that mask bit, with
-// the attribute's name as the file wrote it; empty for attributes that take
-// any text.
+// The message for a refused value of the attribute with that mask bit,
+// quoting the attribute's name as the file wrote it (as ShownName shows a
+// name); empty for attributes that take any text.
 wxString AttributeRefusalMessage(std::uint32_t bit, const wxString& nameAsWritten);
 
-// "\"%s\" is not a valid attribute name."
+// "\"%s\" is not a valid attribute name.", the name shown as ShownName does.
 wxString UnknownAttributeMessage(const wxString& nameAsWritten);
 
 // A side holds a second part when it ends with U+3011 and contains LF

@@ -20,6 +20,7 @@
 #include "store/CardDatabase.h"
 #include "store/CurrentCategory.h"
 #include "store/StoreFailure.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 namespace {
@@ -125,6 +126,10 @@ private:
     int StoreFailed(const wxString& message, int line) {
         return Fail(StoreFailureText(mDatabase, message), line);
     }
+    // The same for a failure noted before later calls on the store.
+    int StoreFailed(StoreFailure failure, const wxString& message, int line) {
+        return Fail(StoreFailureText(mDatabase, failure, message), line);
+    }
     int OpenInput(const wxString& fileName, bool delimited, wxChar delimiter, PassInput& in);
     int LoadCategories();
     std::uint32_t LookupBit(std::size_t position, const wxString& name);
@@ -211,7 +216,7 @@ int ImportPass::ReadAttributes(CardAttributeReader& reader, CardState& state) {
         if (bit == 0) return Refuse(UnknownAttributeMessage(attribute->Name), line);
         if (state.mask & bit) return Refuse(mText.repeated, line);
         if (bit == kMaskId && state.mask != 0) {
-            return Refuse(wxString::Format(mText.idNotFirst, attribute->Name), line);
+            return Refuse(wxString::Format(mText.idNotFirst, ShownName(attribute->Name)), line);
         }
         state.mask |= bit;
         if (bit == kMaskFront) state.frontLine = line;
@@ -281,9 +286,9 @@ int ImportPass::ResolveCategory(CardState& state) {
     if (mDatabase->CategoryInsert(name) != 0) {
         // Another spelling of a stored name (see FindStoredCategory) makes
         // the insert fail on the unique name; take the stored one then.
-        if (FindStoredCategory(name, storedId) != 0 || !storedId) {
-            return StoreFailed(mText.createFailed1, state.line);
-        }
+        const StoreFailure insertFailure = mDatabase->GetLastFailure();
+        if (FindStoredCategory(name, storedId) != 0) return StoreFailed(mText.createFailed1, state.line);
+        if (!storedId) return StoreFailed(insertFailure, mText.createFailed1, state.line);
         mCategories.emplace(name, *storedId);
         state.card.CategoryId = *storedId;
         return 0;
@@ -441,9 +446,12 @@ int ImportPass::ProcessCards(PassInput& in) {
 }
 
 int ImportPass::OpenInput(const wxString& fileName, bool delimited, wxChar delimiter, PassInput& in) {
-    if (wxDirExists(fileName)) return Fail(wxString::Format(mText.cannotOpen, fileName), -1);
-    in.file = std::make_unique<wxFileInputStream>(fileName);
-    if (!in.file->IsOk()) return Fail(wxString::Format(mText.cannotOpen, fileName), -1);
+    // The file is read twice: only a regular file reads the same again, and
+    // nothing else (a FIFO, a device, a folder) may block or run on for ever.
+    const int fd = OpenRegularFile(fileName);
+    if (fd < 0) return Fail(wxString::Format(mText.cannotOpen, ShownName(fileName)), -1);
+    in.file = std::make_unique<wxFileInputStream>(fd);
+    if (!in.file->IsOk()) return Fail(wxString::Format(mText.cannotOpen, ShownName(fileName)), -1);
     in.identified = ReadFileIdentity(in.file->GetFile()->fd(), in.identity);
     switch (mKind) {
         case Kind::Check:
@@ -518,12 +526,19 @@ int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wx
     }
     int result = ProcessCards(in);
     if (result == 0 && in.Changed()) result = Refuse(mText.fileChanged, in.reader->GetLineNumber());
-    if (mRefused) {
+    // A file found damaged meanwhile (by this pass or by any other reader of
+    // the store) keeps nothing of the import either.
+    const bool damaged = mDatabase->IsKnownDamaged();
+    if (mRefused || damaged) {
         // A file that changed while it was read explains any fault found
         // in it that the check pass did not find.
-        if (in.Changed()) mJob->Fail(mText.fileChanged, mJob->LineNumber);
+        if (mRefused && in.Changed()) mJob->Fail(mText.fileChanged, mJob->LineNumber);
         transaction.Rollback();
         mJob->InsertedCount = mJob->MergedCount = mJob->DuplicateCount = 0;
+        if (result == 0) {
+            mJob->SetStatus(kImportRunning);  // undo "done" so Fail can say why
+            return StoreFailed(StoreFailure::Damaged, mText.cannotSave, -1);
+        }
         return -1;
     }
     // The cards are written: the commit waits for readers whatever the user
@@ -547,6 +562,9 @@ int ImportPass::Run(const wxString& fileName, bool delimited, wxChar delimiter) 
     }
     PassInput in;
     if (OpenInput(fileName, delimited, delimiter, in) != 0) return -1;
+    // A damaged file takes no import: SQLite may meet the damage only where
+    // the import writes, or nowhere the import looks at all.
+    if (mKind == Kind::Check && mDatabase->CheckIntegrity() != 0) return StoreFailed(mText.cannotBegin, -1);
     if (mKind == Kind::Import) return ImportInTransaction(fileName, delimited, delimiter, in);
     const int result = ProcessCards(in);
     if (result == 0 && mKind != Kind::Preview && in.Changed()) {

@@ -54,7 +54,8 @@ void AppendField(std::vector<wxString>& fields) {
 
 DelimitedReader::DelimitedReader(wxInputStream* stream, wxTextInputStream* text, wxUniChar delimiter)
     : m_delimiter(delimiter.GetValue()), m_stream(stream), m_text(text) {
-    ReadDelimitedRow(m_header);
+    m_header.resize(std::min(ReadRowInto(m_header, kLongestReadName, kMostColumns), kMostColumns));
+    if (m_stopped && !m_header.empty()) m_header.back().append(1, wxUniChar(0x2026));
 }
 
 wxString DelimitedReader::GetColumnName(int index) const {
@@ -74,7 +75,7 @@ wxUniChar::value_type DelimitedReader::ReadDelimitedField(wxUniChar::value_type 
     return ReadField(previous, field);
 }
 
-wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous, wxString& field) {
+wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous, wxString& field, size_t limit) {
     field.clear();
     wxUniChar::value_type c;
     bool quoted = false;
@@ -112,6 +113,15 @@ wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous,
         } else {
             while (plain < available && run[plain] != L'"') ++plain;
         }
+        if (1 + plain > limit - field.length()) {
+            const size_t room = limit - field.length();
+            if (room > 0) {
+                field.append(1, static_cast<wchar_t>(c));
+                field.append(run, std::min(plain, room - 1));
+            }
+            m_stopped = true;
+            return kEndOfInput;
+        }
         m_text->ReserveFor(field, 1 + plain);
         field.append(1, static_cast<wchar_t>(c));
         field.append(run, plain);
@@ -124,14 +134,15 @@ void DelimitedReader::ReadDelimitedRow(std::vector<wxString>& fields) {
     fields.resize(ReadRowInto(fields));
 }
 
-size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields) {
+size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields, size_t limit, size_t most) {
     size_t count = 0;
     if (AtEnd()) return 0;
     for (;;) {
-        if (count == fields.size()) AppendField(fields);
-        m_lastTerminator = ReadField(m_lastTerminator, fields[count]);
-        TrimAndUnescape(fields[count]);
-        if (!(m_lastTerminator == kEndOfInput && fields[count].empty())) ++count;
+        if (count < most && count == fields.size()) AppendField(fields);
+        wxString& field = count < most ? fields[count] : m_dropped;
+        m_lastTerminator = ReadField(m_lastTerminator, field, limit);
+        TrimAndUnescape(field);
+        if (!(m_lastTerminator == kEndOfInput && field.empty())) ++count;
         // A character after a closing quote starts the next field, even as
         // the last character of the input.
         if (m_lastTerminator == kEndOfInput || m_lastTerminator == '\n' || m_lastTerminator == '\r') return count;
@@ -140,12 +151,13 @@ size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields) {
 
 bool DelimitedReader::ReadCard() {
     m_count = 0;
+    if (m_stopped) return false;
     size_t fields = 0;
     bool found = false;
     while (!AtEnd()) {
         ++m_rowNumber;
-        fields = ReadRowInto(m_row);
-        if (fields >= 2 || (fields == 1 && !m_row[0].empty())) {
+        fields = ReadRowInto(m_row, SIZE_MAX, m_header.size());
+        if (fields >= 2 || (fields == 1 && !m_row.empty() && !m_row[0].empty())) {
             found = true;
             break;
         }

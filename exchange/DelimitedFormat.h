@@ -2,6 +2,7 @@
 // The delimited text format: a header row of attribute names, then one card
 // per row, fields cut at a one-character delimiter, quoted when they hold it
 // or a quotation mark, with backslash escapes for backslash, CR and LF.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,17 @@ namespace dorvane {
 
 class DelimitedReader : public CardAttributeReader {
 public:
+    // Far more columns than a file can use: there are 24 attributes, and a
+    // column that repeats one is refused.
+    static constexpr size_t kMostColumns = 1000;
+
     // Reads the header row at once. The streams belong to the caller and must
     // outlive the reader; the text stream's own end of input ends the reading.
+    // A header field longer than kLongestReadName ends the reading: the
+    // column's name is its first kLongestReadName characters and an ellipsis
+    // (so no attribute has it), and no card follows. Columns past the first
+    // kMostColumns are not kept, nor are a row's fields past the header's
+    // columns (extra fields are ignored).
     DelimitedReader(wxInputStream* stream, wxTextInputStream* text, wxUniChar delimiter);
 
     int GetColumnCount() const { return static_cast<int>(m_header.size()); }
@@ -44,9 +54,13 @@ public:
     void ReadDelimitedRow(std::vector<wxString>& fields);
 
 private:
-    wxUniChar::value_type ReadField(wxUniChar::value_type previous, wxString& field);
+    // A field of more than limit characters ends the reading there (see
+    // kLongestReadName): it keeps its first limit characters.
+    wxUniChar::value_type ReadField(wxUniChar::value_type previous, wxString& field, size_t limit = SIZE_MAX);
     // Reads a row into the first fields, reusing their room; the count read.
-    size_t ReadRowInto(std::vector<wxString>& fields);
+    // Fields past the first `most` are read but not kept: a row of a million
+    // delimiters must not become a million texts.
+    size_t ReadRowInto(std::vector<wxString>& fields, size_t limit = SIZE_MAX, size_t most = SIZE_MAX);
     // The next character, or false at the end of the input: the stream's
     // own end, so every character, U+0000 and U+0004 included, is data.
     bool Next(wxUniChar::value_type& c);
@@ -60,7 +74,9 @@ private:
     int m_rowNumber = 1;
     std::vector<wxString> m_header;
     wxUniChar::value_type m_lastTerminator = kNone;
+    bool m_stopped = false;  // a header field was too long to be a name: nothing more is read
     std::vector<wxString> m_row;  // its texts keep their room from row to row
+    wxString m_dropped;           // a field past the ones kept
 };
 
 class DelimitedWriter : public CardAttributeWriter {

@@ -100,8 +100,22 @@ bool DvxFormatReader::ReadCard() {
     CardAttribute* last = nullptr;
     bool result = false;
     wxString& line = m_line;
-    // The text stream's own end, not a character, ends the input.
-    while (m_text->ReadLine(line)) {
+    bool cut = false;
+    for (;;) {
+        // A comment row is passed over unread: it may be as long as it likes.
+        std::size_t peeked = 0;
+        const wxChar* next = m_text->PeekChars(peeked);
+        if (peeked > 0 && next[0] == kComment) {
+            m_text->SkipLine();
+            ++m_lineNumber;
+            continue;
+        }
+        // The text stream's own end, not a character, ends the input.
+        if (!m_text->ReadLine(line, kSeparator, kFullWidthSeparator, kLongestReadName, cut)) break;
+        if (cut) {
+            m_error = kReaderMissingSeparator;
+            return false;
+        }
         // Work on the characters in place: a card has many rows, and copies
         // of every name and value would cost more than the reading itself.
         const wxChar* text = line.wc_str();
@@ -111,10 +125,6 @@ bool DvxFormatReader::ReadCard() {
             ++m_lineNumber;
             result = true;
             break;
-        }
-        if (text[0] == kComment) {
-            ++m_lineNumber;
-            continue;
         }
         size_t separator = 0;
         while (separator < end && text[separator] != kSeparator && text[separator] != kFullWidthSeparator)

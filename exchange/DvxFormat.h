@@ -39,10 +39,16 @@ struct CardAttribute {
     }
 };
 
+// Longer than any attribute name by far. A reader stops at a name that
+// would be longer (a delimited header field, the part of a DVX row before
+// its separator) instead of reading on through a file that is no card file:
+// a binary file or UTF-16 without its mark is one line as long as the file.
+inline constexpr size_t kLongestReadName = 1000;
+
 // Reader errors.
 enum CardReaderError : int {
     kReaderOk = 0,
-    kReaderMissingSeparator = 1,  // a row without ':' or U+FF1A
+    kReaderMissingSeparator = 1,  // a row without ':' or U+FF1A within kLongestReadName characters
     kReaderRepeatedAttribute = 2, // a name given twice in one card, not on consecutive rows
 };
 

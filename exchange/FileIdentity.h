@@ -5,6 +5,8 @@
 // so a file rewritten with its old size and modification time still differs.
 #include <cstdint>
 
+#include <wx/string.h>
+
 namespace dorvane {
 
 struct FileIdentity {
@@ -21,5 +23,11 @@ struct FileIdentity {
 
 // The identity of an open file; false when the system cannot tell it.
 bool ReadFileIdentity(int fd, FileIdentity& identity);
+
+// Opens a regular file for reading without ever blocking: anything else (a
+// FIFO, a device, a folder, a socket) is not even opened, and a name that
+// is replaced by something else between the look and the opening is caught.
+// The descriptor (the caller closes it), or -1.
+int OpenRegularFile(const wxString& path);
 
 }  // namespace dorvane

@@ -35,8 +35,7 @@ void ImportJob::RequestCancel() {
 
 wxString FormatImportFailure(const wxString& message, int line) {
     if (line <= 0) return message;
-    // Joined, not formatted: the message may quote a name as long as the
-    // file, which printf-style formatting handles many times slower.
+    // Joined, not formatted: the message is put in as it stands.
     return message + wxString::Format("\nLine Number: %i", line);
 }
 

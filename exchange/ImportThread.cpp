@@ -22,7 +22,9 @@ ImportThread::~ImportThread() {
 }
 
 wxThread::ExitCode ImportThread::Entry() {
-    CheckAndImportCardFile(mFileName, mDatabase, &mJob, mAsk, mDelimited, mDelimiter, mCategoryNames);
+    const wxString failure = RunWorkerBody(
+        [this] { CheckAndImportCardFile(mFileName, mDatabase, &mJob, mAsk, mDelimited, mDelimiter, mCategoryNames); });
+    if (!failure.empty()) mJob.Fail(failure, -1);
     mDone = true;
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "exchange/ProgressTask.h"
 
+#include <new>
+
+#include <wx/intl.h>
+
 namespace dorvane {
 
 ProgressTask::ProgressTask() : wxThread(wxTHREAD_JOINABLE) {}
@@ -30,6 +34,17 @@ void ProgressTask::WaitForEnd() {
     if (!mStarted || mJoined) return;
     mJoined = true;
     Wait();
+}
+
+wxString RunWorkerBody(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        return _("There is not enough memory.");
+    } catch (...) {
+        return _("Unknown error.");
+    }
+    return wxString();
 }
 
 }  // namespace dorvane

@@ -3,7 +3,9 @@
 // and position, says when it is done, can be asked to stop and may hand a
 // question to the GUI thread at each poll.
 #include <atomic>
+#include <functional>
 
+#include <wx/string.h>
 #include <wx/thread.h>
 
 class wxWindow;
@@ -46,5 +48,11 @@ private:
     bool mStarted = false;
     bool mJoined = false;
 };
+
+// Runs a worker's body. An exception that escapes it would end the thread
+// without the task ever reporting done, and its progress dialog would wait
+// for ever: it is caught here and told as the failure's message ("There is
+// not enough memory." or "Unknown error."). Empty when none escaped.
+wxString RunWorkerBody(const std::function<void()>& body);
 
 }  // namespace dorvane

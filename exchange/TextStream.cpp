@@ -228,25 +228,62 @@ wxString wxTextInputStream::ReadLine() {
 }
 
 bool wxTextInputStream::ReadLine(wxString& line) {
+    bool cut = false;
+    return ReadLine(line, wxChar('\n'), wxChar('\n'), SIZE_MAX, cut);
+}
+
+bool wxTextInputStream::ReadLine(wxString& line, wxChar markA, wxChar markB, std::size_t limit, bool& cut) {
     line.clear();
+    return PassLine(&line, markA, markB, limit, cut);
+}
+
+bool wxTextInputStream::SkipLine() {
+    bool cut = false;
+    return PassLine(nullptr, 0, 0, SIZE_MAX, cut);
+}
+
+bool wxTextInputStream::PassLine(wxString* line, wxChar markA, wxChar markB, std::size_t limit, bool& cut) {
+    cut = false;
     if (Eof()) return false;
+    // Until a mark is seen, only `limit` characters are taken.
+    bool marked = !line || limit == SIZE_MAX;
     for (;;) {
         if (m_charBegin == m_charEnd && !Fill()) break;
         const wxChar* begin = m_chars.data() + m_charBegin;
         const wxChar* end = m_chars.data() + m_charEnd;
         const wxChar* stop = begin;
         while (stop != end && *stop != wxChar('\n') && *stop != wxChar('\r')) ++stop;
-        ReserveFor(line, static_cast<std::size_t>(stop - begin));
-        line.append(begin, static_cast<std::size_t>(stop - begin));
-        m_charBegin += static_cast<std::size_t>(stop - begin);
+        const std::size_t span = static_cast<std::size_t>(stop - begin);
+        if (!marked) {
+            const std::size_t room = limit - line->length();
+            const wxChar* looked = begin + std::min(span, room);
+            if (std::find_if(begin, looked, [=](wxChar c) { return c == markA || c == markB; }) != looked) {
+                marked = true;
+            } else if (span > room) {
+                // `limit` characters without a mark, and the line goes on.
+                line->append(begin, room);
+                m_charBegin += room;
+                cut = true;
+                return true;
+            }
+        }
+        if (line) {
+            ReserveFor(*line, span);
+            line->append(begin, span);
+        }
+        m_charBegin += span;
         if (stop == end) continue;
-        ++m_charBegin;
-        // CR LF is one line end; a lone CR ends the line by itself.
-        if (*stop == wxChar('\r') && (m_charBegin < m_charEnd || Fill()) && m_chars[m_charBegin] == wxChar('\n'))
-            ++m_charBegin;
+        SkipLineEnd();
         break;
     }
     return true;
+}
+
+void wxTextInputStream::SkipLineEnd() {
+    const wxChar first = m_chars[m_charBegin++];
+    // CR LF is one line end; a lone CR ends the line by itself.
+    if (first == wxChar('\r') && (m_charBegin < m_charEnd || Fill()) && m_chars[m_charBegin] == wxChar('\n'))
+        ++m_charBegin;
 }
 
 // --- output ---------------------------------------------------------------------

@@ -63,6 +63,16 @@ public:
     // with line empty, at the end of the input.
     bool ReadLine(wxString& line);
 
+    // The same, but a line whose first `limit` characters hold neither mark
+    // is read no further: line then holds those characters, the rest of the
+    // line stays unread and cut is set. A reader whose line must hold a
+    // mark early (a name before its separator) so never holds a line as
+    // long as the file that has none.
+    bool ReadLine(wxString& line, wxChar markA, wxChar markB, std::size_t limit, bool& cut);
+    // Goes past the next line and its line end without keeping it; false at
+    // the end of the input.
+    bool SkipLine();
+
     // True when no character is left.
     bool Eof() { return m_charBegin == m_charEnd && !Fill(); }
 
@@ -99,6 +109,10 @@ public:
 
 private:
     bool Fill();
+    // ReadLine's work; without line the characters are passed over unkept.
+    bool PassLine(wxString* line, wxChar markA, wxChar markB, std::size_t limit, bool& cut);
+    // Hands out the line end at m_charBegin (LF, CR LF or a lone CR).
+    void SkipLineEnd();
     void JoinUnits(std::size_t count);
     bool ReadMore();
     // At least the number of characters still to come (no input byte gives

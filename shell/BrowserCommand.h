@@ -25,4 +25,10 @@ std::vector<CommandLineWords> BrowserCommands(const wxString& url, const wxStrin
 // is no executable file.
 wxString FindExecutable(const wxString& program, const wxString& pathVariable);
 
+// Starts program (a path) with the words after the first as its arguments,
+// not waiting for it to end. True only when it really runs: a program that
+// cannot be run (a script whose interpreter is missing) is false, as the
+// toolkit's own way of starting programs cannot tell.
+bool StartProgram(const wxString& program, const CommandLineWords& words);
+
 }  // namespace dorvane

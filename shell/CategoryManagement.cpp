@@ -2,6 +2,7 @@
 
 #include "store/CardDatabase.h"
 #include "store/CurrentCategory.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 
@@ -58,7 +59,7 @@ wxString MergeQuestion(const wxString& oldName, const wxString& newName) {
     return wxString::Format(
         "Category \"%s\" already exists.\nContinuing will move all of the cards from category \"%s\" into "
         "category \"%s\".\nThis may take several minutes.\nContinue?",
-        newName, oldName, newName);
+        ShownName(newName), ShownName(oldName), ShownName(newName));
 }
 
 RenameOutcome RenameOrMergeCategory(CardDatabase& database, const wxString& oldName, const wxString& newName,

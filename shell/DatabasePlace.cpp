@@ -1,10 +1,10 @@
 #include "shell/DatabasePlace.h"
 
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
+#include "store/FolderPath.h"
 #include "store/StoreFailure.h"
 
 namespace dorvane {
@@ -30,13 +30,10 @@ wxString GetDatabaseDirectory() {
 }
 
 std::unique_ptr<CardDatabase> OpenDatabaseIn(const wxString& directory, wxString& errorText) {
-    // The toolkit would log a failed mkdir in a box of its own; the caller
-    // shows the one message the user needs.
-    wxLogNull quiet;
     auto database = std::make_unique<CardDatabase>();
     wxFileName file;
     file.AssignDir(directory);
-    if (!wxFileName::Mkdir(file.GetPath(), 0777, wxPATH_MKDIR_FULL)) {
+    if (!MakeFolderPath(file.GetPath(), 0777)) {
         errorText = wxString::Format("Unable to create application data directory.\n%s", file.GetPath());
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <wx/filefn.h>
@@ -49,8 +50,13 @@ wxString RuntimeDir() {
     return PrivateRuntimeDirBelow(temp);
 }
 
+wxString InstanceLockPath(const wxString& runtimeDir, const wxString& instanceName) {
+    return (runtimeDir.empty() ? wxGetHomeDir() : runtimeDir) + "/" + instanceName;
+}
+
 wxString IpcServiceName(const wxString& runtimeDir, const wxString& instanceName) {
-    return runtimeDir + "/" + instanceName + ".ipc";
+    const wxString path = runtimeDir + "/" + instanceName + ".ipc";
+    return path.fn_str().length() < sizeof(sockaddr_un::sun_path) ? path : wxString();
 }
 
 }  // namespace dorvane

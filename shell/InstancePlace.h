@@ -1,7 +1,7 @@
 #pragma once
 // The names by which one running instance of the program is found by the
 // next start of the same user: the instance name, the private folder that
-// holds its lock file and its IPC socket, and the socket's path.
+// holds its lock file and its IPC socket, and their paths.
 #include <wx/string.h>
 
 namespace dorvane {
@@ -19,9 +19,14 @@ wxString RuntimeDir();
 // The same below the given temporary folder (for the fallback alone).
 wxString PrivateRuntimeDirBelow(const wxString& tempDir);
 
-// The IPC service: a Unix socket at runtimeDir/instanceName.ipc. The toolkit
-// takes a service name holding "/" as the path of a Unix socket (and any
-// other as a TCP port), so the path must be absolute.
+// The lock file: runtimeDir/instanceName, or without a runtime folder
+// (empty) the same name in the home folder, where the toolkit puts such
+// locks by default.
+wxString InstanceLockPath(const wxString& runtimeDir, const wxString& instanceName);
+
+// The IPC service: a Unix socket at runtimeDir/instanceName.ipc. Empty
+// when that path is too long for a socket: no copy can serve there, so
+// none may count on the socket.
 wxString IpcServiceName(const wxString& runtimeDir, const wxString& instanceName);
 
 }  // namespace dorvane

@@ -1,7 +1,7 @@
 #pragma once
 // The one store of cards and categories: a SQLite connection, the schema of a
 // new file, a cache of prepared statements keyed by their SQL text, and the
-// Statement wrapper through which every query is bound, stepped and read.
+// operations built on them (Statement.h binds, steps and reads each query).
 //
 // Every operation returns 0 or -1 (results through out-parameters); cursors
 // return a Statement or null. The store never shows or logs anything and
@@ -11,6 +11,7 @@
 // still read rows for a repaint. One recursive mutex serialises the
 // connection: it is held for each whole operation and for each step or row
 // read of a cursor, never for a cursor's whole life.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,105 +26,13 @@
 
 #include "store/FlashCard.h"
 #include "store/Observer.h"
+#include "store/Statement.h"
 #include "store/StoreFailure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace dorvane {
-
-class CardDatabase;
-
-// A prepared statement in use, made for one use and deleted by whoever holds
-// it last. While one lives, a second Statement over the same prepared
-// statement gets no handle and fails every bind and step, so a nested use of
-// a query fails instead of disturbing the first.
-class Statement {
-public:
-    Statement(CardDatabase* database, sqlite3_stmt* handle);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // 0 on a row or at the end (see IsAtEnd), -1 on failure. The label names
-    // the operation for debugging and has no other effect.
-    int Step(const wxString& label);
-    bool IsAtEnd() const { return mAtEnd; }
-
-    // Parameters count from 1; each gives 0, or -1 when refused.
-    int BindText(int n, const wxString& text);
-    int BindInt(int n, std::int32_t value);
-    int BindInt64(int n, std::int64_t value);
-    int BindDouble(int n, double value);
-    int BindCardId(int n, const CardId& id);
-    // Whole seconds since 1970; a time before 1970, or of 2147483647 seconds
-    // or more, is stored as -1.
-    int BindTime(int n, const wxDateTime& time);
-
-    // Columns count from 0; a NULL reads as empty text or 0.
-    wxString ColumnText(int n);
-    // The same into text, whose room is reused.
-    void ColumnTextTo(int n, wxString& text);
-    std::int32_t ColumnInt(int n);
-    std::int64_t ColumnInt64(int n);
-    double ColumnDouble(int n);
-    // -1 when the column text is no card id (the id is left as it was).
-    int ColumnCardId(int n, CardId& id);
-    // The low 32 bits as signed seconds: a stored -1 reads as one second
-    // before 1970. Always 0.
-    int ColumnTime(int n, wxDateTime& time);
-
-    // True while the statement holds a live prepared statement.
-    bool HasHandle();
-    // True when a long text is bound to it.
-    bool HoldsLongText() const { return mLongTextBound; }
-    CardDatabase* GetDatabase() const { return mpDatabase; }
-
-    // Holds the store's lock for a sequence of calls (a step and the reads of
-    // its row, for instance); an empty lock when there is no store.
-    std::unique_lock<std::recursive_mutex> Lock() const;
-
-private:
-    friend int ReadReviewState(Statement& statement, int& n, ReviewState& state);
-    friend int ReadFlashCardRow(Statement& statement, FlashCard& card);
-
-    bool Usable() const;
-    // Notes a failure that SQLite did not report and gives -1.
-    int Refused();
-    // Column reads for a caller that holds the lock and has checked Usable.
-    void RawTextTo(int n, wxString& text);
-    int RawCardId(int n, CardId& id);
-    void RawReviewState(int& n, ReviewState& state);
-
-    CardDatabase* mpDatabase;
-    sqlite3_stmt* mpStmt;
-    bool mAtEnd = false;
-    std::uint64_t mGeneration = 0;
-    // A long text is bound: its copy is let go with the statement instead of
-    // staying until the parameter is bound again.
-    bool mLongTextBound = false;
-};
-
-// Row binding and reading over a Statement. BindReviewState binds seven
-// parameters from n on (Introduced, LastReview, LastScore, ReviewInterval,
-// Difficulty, NextReview, ERC) and advances n; ReadReviewState reads six
-// columns (Introduced, LastReview, LastScore, ReviewInterval, Difficulty,
-// ERC) and advances n.
-int BindReviewState(Statement& statement, int& n, const ReviewState& state);
-int ReadReviewState(Statement& statement, int& n, ReviewState& state);
-// The 22 columns of the card select list; -1 (and nothing read) when the
-// CardId column is no card id.
-int ReadFlashCardRow(Statement& statement, FlashCard& card);
-int ReadCategoryRow(Statement& statement, CategoryRecord& record);
-// Empty the list, then step and append each row (only the first when all is
-// false). A failed step or row read gives -1; rows read before it stay.
-int ReadFlashCardRows(Statement& statement, FlashCardList& list, bool all,
-                      const wxString& label = "ReadFlashCardRows");
-int ReadCategoryRows(Statement& statement, CategoryList& list, bool all,
-                     const wxString& label = "ReadCategoryRows");
-// Appends column 0 of every row; the vector is not emptied first.
-int ReadInt64Rows(Statement& statement, std::vector<std::int64_t>& values,
-                  const wxString& label = "ReadInt64Rows");
 
 class CardDatabase : public ObserverRegistry {
 public:
@@ -157,10 +66,30 @@ public:
     // StoreFailureText for the words to show).
     StoreFailure GetLastFailure() const { return LastStoreFailure(this); }
 
+    // True once SQLite has reported this store's file as damaged, on any
+    // thread; it stays so for the life of the store.
+    bool IsKnownDamaged() const { return mDamaged.load(); }
+    // True the first time it is called once the file is known damaged, so
+    // that the user is told once; a failure text that told of it (see
+    // StoreFailureText) has taken it already.
+    bool TakeDamageNotice() const { return mDamaged.load() && !mDamageTold.exchange(true); }
+    // The store's own calls note a damaged file through NoteStoreResult.
+    void NoteDamage() const { mDamaged = true; }
+    // SQLite's quick check of the whole file: 0 when it finds nothing wrong;
+    // -1 when the file is damaged (noted as such), already known damaged,
+    // or cannot be checked. It reads every page (about 0.4 s for 500,000
+    // cards) on a connection of its own, so other threads' reads go on: for
+    // the start of a long write, not for every read.
+    int CheckIntegrity();
+
     // A number that changes whenever another connection (another copy of the
     // program) has committed a change to the file since it was last read on
     // this connection; this connection's own changes leave it as it is.
     int GetDataVersion(std::int64_t& version);
+    // The number of rows that this connection has inserted, updated or
+    // deleted since it opened, on any thread; other connections' changes
+    // leave it as it is. -1 when the store is closed.
+    int GetTotalChanges(std::int64_t& changes);
 
     // The page cache's limit as SQLite's cache_size holds it: negative in
     // KiB, positive in pages. -1 when the store is closed.
@@ -361,6 +290,8 @@ private:
     static constexpr int kUsualCacheSize = -2000;
 
     mutable std::recursive_mutex mMutex;
+    mutable std::atomic<bool> mDamaged{false};
+    mutable std::atomic<bool> mDamageTold{false};
     sqlite3* mpDb = nullptr;
     bool mOpenCalled = false;
     // Bumped whenever the statements are finalized, so a Statement that

@@ -20,8 +20,7 @@ public:
     explicit KeptFailure(const CardDatabase& database)
         : mDatabase(database), mFailure(database.GetLastFailure()) {}
     ~KeptFailure() {
-        if (mFailure != StoreFailure::None)
-            NoteStoreResult(&mDatabase, mFailure == StoreFailure::Busy ? SQLITE_BUSY : SQLITE_ERROR);
+        if (mFailure != StoreFailure::None) NoteStoreFailure(&mDatabase, mFailure);
     }
 
 private:
@@ -51,7 +50,18 @@ int PragmaInt(const CardDatabase* database, sqlite3* db, const char* sql, Int& v
 int CardDatabase::GetDataVersion(std::int64_t& version) {
     Guard lock(mMutex);
     if (!mpDb) return -1;
-    return PragmaInt(this, mpDb, "PRAGMA data_version", version);
+    // Prepared once: the study model asks before every choice of a card.
+    Statement s(this, PrepareCached("PRAGMA data_version"));
+    if (s.Step("GetDataVersion") != 0 || s.IsAtEnd()) return -1;
+    version = s.ColumnInt64(0);
+    return 0;
+}
+
+int CardDatabase::GetTotalChanges(std::int64_t& changes) {
+    Guard lock(mMutex);
+    if (!mpDb) return -1;
+    changes = sqlite3_total_changes64(mpDb);
+    return 0;
 }
 
 int CardDatabase::GetPageCacheSize(int& size) {

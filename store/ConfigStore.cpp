@@ -5,6 +5,8 @@
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 
+#include "store/FolderPath.h"
+
 namespace dorvane {
 namespace {
 
@@ -32,7 +34,7 @@ wxString UserLocalDataDir() {
 
 std::unique_ptr<wxConfigBase> OpenConfig() {
     const wxString dir = UserConfigDir() + "/" + kAppName;
-    if (!wxFileName::DirExists(dir)) wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    MakeFolderPath(dir, 0700);
     const wxString local = dir + "/" + kAppName + ".conf";
     const wxString global = GlobalConfigDir() + "/" + kAppName + "/" + kAppName + ".conf";
     // Both flags: the global one alone would make every write go nowhere.

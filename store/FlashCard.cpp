@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <cmath>
 #include <cstring>
 
 #include <uuid/uuid.h>
@@ -117,13 +116,7 @@ bool ReviewStateEquals(const ReviewState& a, const ReviewState& b) {
 }
 
 wxDateTime GetNextReview(const ReviewState& state) {
-    const double interval = state.ReviewInterval;
-    std::int32_t seconds;
-    if (std::isnan(interval)) seconds = 0;
-    else if (interval >= 2147483647.0) seconds = INT32_MAX;
-    else if (interval <= -2147483648.0) seconds = INT32_MIN;
-    else seconds = static_cast<std::int32_t>(interval);  // truncates toward zero
-    return state.LastReview + wxTimeSpan::Milliseconds(wxLongLong(std::int64_t(seconds) * 1000));
+    return wxDateTime(wxLongLong(NextReviewMilliseconds(state.LastReview.GetValue().GetValue(), state.ReviewInterval)));
 }
 
 bool FlashCardEquals(const FlashCard& a, const FlashCard& b) {

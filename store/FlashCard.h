@@ -55,6 +55,21 @@ bool ReviewStateEquals(const ReviewState& a, const ReviewState& b);
 // so an interval of decades never wraps round into the past.
 wxDateTime GetNextReview(const ReviewState& state);
 
+// The whole seconds of an interval that GetNextReview adds.
+inline std::int32_t IntervalSeconds(float interval) {
+    if (interval != interval) return 0;  // NaN
+    // The floats nearest 2^31 lie 128 apart: none between 2^31 - 1 and 2^31.
+    if (interval >= 2147483648.0f) return INT32_MAX;
+    if (interval <= -2147483648.0f) return INT32_MIN;
+    return static_cast<std::int32_t>(interval);  // truncates toward zero
+}
+
+// GetNextReview on a last review in milliseconds since 1970, for loops over
+// many schedules.
+inline std::int64_t NextReviewMilliseconds(std::int64_t lastReview, float interval) {
+    return lastReview + std::int64_t{IntervalSeconds(interval)} * 1000;
+}
+
 struct FlashCard {
     dorvane::CardId CardId;  // the member shares the type's name
     wxString Front;

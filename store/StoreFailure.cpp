@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <wx/intl.h>
 
+#include "store/CardDatabase.h"
+
 namespace dorvane {
 namespace {
 
@@ -26,18 +28,37 @@ LastResult* Find(const CardDatabase* database) {
     return nullptr;
 }
 
-}  // namespace
-
-void NoteStoreResult(const CardDatabase* database, int sqliteResult) {
-    StoreFailure failure = StoreFailure::Other;
+StoreFailure FailureOf(int sqliteResult) {
     switch (sqliteResult & 0xFF) {
         case SQLITE_OK:
         case SQLITE_ROW:
-        case SQLITE_DONE: failure = StoreFailure::None; break;
+        case SQLITE_DONE: return StoreFailure::None;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: failure = StoreFailure::Busy; break;
-        default: break;
+        case SQLITE_LOCKED: return StoreFailure::Busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return StoreFailure::Damaged;
+        case SQLITE_READONLY: return StoreFailure::ReadOnly;
+        case SQLITE_FULL: return StoreFailure::Full;
+        default: return StoreFailure::Other;
     }
+}
+
+wxString CauseText(StoreFailure failure) {
+    switch (failure) {
+        case StoreFailure::Busy: return DatabaseInUseText();
+        case StoreFailure::Damaged: return DatabaseDamagedText();
+        case StoreFailure::ReadOnly: return _("The database is read-only.");
+        case StoreFailure::Full: return _("The disk is full.");
+        case StoreFailure::None:
+        case StoreFailure::Other: break;
+    }
+    return wxString();
+}
+
+}  // namespace
+
+void NoteStoreFailure(const CardDatabase* database, StoreFailure failure) {
+    if (failure == StoreFailure::Damaged && database) database->NoteDamage();
     LastResult* last = Find(database);
     if (!last) {
         last = &tLast[tNext];
@@ -47,6 +68,10 @@ void NoteStoreResult(const CardDatabase* database, int sqliteResult) {
     last->failure = failure;
 }
 
+void NoteStoreResult(const CardDatabase* database, int sqliteResult) {
+    NoteStoreFailure(database, FailureOf(sqliteResult));
+}
+
 StoreFailure LastStoreFailure(const CardDatabase* database) {
     const LastResult* last = Find(database);
     return last ? last->failure : StoreFailure::None;
@@ -54,13 +79,21 @@ StoreFailure LastStoreFailure(const CardDatabase* database) {
 
 wxString DatabaseInUseText() { return _("The database is in use by another copy of Dorvane."); }
 
+wxString DatabaseDamagedText() { return _("The database file is damaged."); }
+
 wxString StoreFailureText(StoreFailure failure, const wxString& text) {
-    if (failure != StoreFailure::Busy) return text;
-    return text.empty() ? DatabaseInUseText() : text + "\n" + DatabaseInUseText();
+    const wxString cause = CauseText(failure);
+    if (cause.empty()) return text;
+    return text.empty() ? cause : text + "\n" + cause;
+}
+
+wxString StoreFailureText(const CardDatabase* database, StoreFailure failure, const wxString& text) {
+    if (failure == StoreFailure::Damaged && database) database->TakeDamageNotice();
+    return StoreFailureText(failure, text);
 }
 
 wxString StoreFailureText(const CardDatabase* database, const wxString& text) {
-    return StoreFailureText(LastStoreFailure(database), text);
+    return StoreFailureText(database, LastStoreFailure(database), text);
 }
 
 }  // namespace dorvane

@@ -105,6 +105,87 @@ bool IsBlankText(const wxString& text) {
     return true;
 }
 
+wxString ShownName(const wxString& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const std::wstring_view all = WideView(name);
+    wxString out;
+    out.reserve(kShownNameLength + 1);
+    std::size_t taken = 0;
+    std::size_t shown = 0;  // characters, not counting the line feeds put in
+    std::size_t run = 0;    // shown since the last place a line may break
+    char piece[8];
+    for (; taken < all.size(); ++taken) {
+        const auto c = static_cast<std::uint32_t>(all[taken]);
+        const bool bidiMark = c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                              (c >= 0x2066 && c <= 0x2069);
+        std::size_t length = 0;
+        if (c == '\t' || c == '\n' || c == '\r') {
+            piece[0] = '\\';
+            piece[1] = c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
+            length = 2;
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            std::snprintf(piece, sizeof piece, "\\x%c%c", kHex[c >> 4], kHex[c & 0xF]);
+            length = 4;
+        } else if (bidiMark || c == 0x2028 || c == 0x2029 || c == 0xFEFF) {
+            std::snprintf(piece, sizeof piece, "\\u%c%c%c%c", kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF],
+                          kHex[(c >> 4) & 0xF], kHex[c & 0xF]);
+            length = 6;
+        }
+        // Escapes count as they are shown: the quote stays short on screen.
+        const std::size_t width = length ? length : 1;
+        if (shown + width > kShownNameLength) break;
+        // A line may break at a blank, and after a slash or a hyphen (a path).
+        const bool breaks = c == ' ' || c == '/' || c == '-';
+        if (c != ' ' && run >= kShownNameRun) {
+            out += '\n';
+            run = 0;
+        }
+        if (length) {
+            out.append(piece, length);
+        } else {
+            out += wxUniChar(c);
+        }
+        shown += width;
+        run = breaks ? 0 : run + width;
+    }
+    if (taken < all.size()) out += wxUniChar(0x2026);
+    return out;
+}
+
+wxString WrapToWidth(const wxString& text, int width, const std::function<int(const wxString&)>& widthOf) {
+    std::vector<wxString> lines;
+    for (const wxString& paragraph : SplitString(text, "\n")) {
+        wxString line;
+        bool open = false;
+        for (const wxString& word : SplitString(paragraph, " ")) {
+            const wxString joined = open ? line + " " + word : word;
+            if (widthOf(joined) <= width) {
+                line = joined;
+                open = true;
+                continue;
+            }
+            if (open) lines.push_back(line);
+            // The word starts a line; one wider than a line is cut.
+            wxString rest = word;
+            while (rest.length() > 1 && widthOf(rest) > width) {
+                std::size_t fit = 1;
+                while (fit + 1 < rest.length() && widthOf(rest.Left(fit + 1)) <= width) ++fit;
+                lines.push_back(rest.Left(fit));
+                rest = rest.Mid(fit);
+            }
+            line = rest;
+            open = true;
+        }
+        lines.push_back(line);
+    }
+    wxString out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += "\n";
+        out += lines[i];
+    }
+    return out;
+}
+
 int FindFirstOf(const wxString& text, const wxString& set) {
     const std::wstring_view view = WideView(text);
     const std::size_t index = view.find_first_of(WideView(set));

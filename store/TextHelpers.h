@@ -1,7 +1,9 @@
 #pragma once
 // Small pure functions over texts, shared by the dialogs, the text formats,
 // the import and the export. Nothing here depends on the process locale.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -24,6 +26,27 @@ wxString Trimmed(const wxString& text);
 void TrimInPlace(wxString& text);
 // True for an empty text and one of white space only.
 bool IsBlankText(const wxString& text);
+
+// A name (of a file, a category, an attribute) as a message quotes it: its
+// start, at most kShownNameLength characters as shown, with an ellipsis
+// (U+2026) after a cut, and every control character written visibly as an
+// escape ("\t", "\n", "\r", "\x00" to "\x9F", "\u" and four hex digits
+// for the invisible marks that break or reorder a line), so that no name
+// can make a message as long as a file, cut it short or turn it around.
+// A run of kShownNameRun shown characters with no place to break a line (a
+// blank, or after a slash or a hyphen) is followed by a line feed, so that
+// no box quoting it grows wider than the screen: a toolkit's box breaks its
+// lines only at such places.
+inline constexpr std::size_t kShownNameLength = 100;
+inline constexpr std::size_t kShownNameRun = 50;
+wxString ShownName(const wxString& name);
+
+// The text broken into lines no wider than width, as widthOf measures them:
+// at blanks where it can, inside a word wider than a line where it must (at
+// least one character a line). Line feeds in the text stay breaks; a blank
+// where a line is broken is dropped. For labels that must not reach past
+// the screen's edge whatever they quote.
+wxString WrapToWidth(const wxString& text, int width, const std::function<int(const wxString&)>& widthOf);
 
 // Index of the first character of text found in set; -1 when none is.
 int FindFirstOf(const wxString& text, const wxString& set);

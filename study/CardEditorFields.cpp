@@ -101,7 +101,7 @@ int ReadCardFields(CardDatabase& database, const CardFields& fields, CardFieldsH
         return Refuse(refusal, CardField::Category,
                       StoreFailureText(&database,
                                        wxString::Format(_("The category \"%s\" cannot be created in the database."),
-                                                        CategoryNameOfField(fields.category))),
+                                                        ShownName(CategoryNameOfField(fields.category)))),
                       _("Error"));
     }
     // A blank order needs the category, so it comes last: after every card

@@ -62,11 +62,14 @@ ScheduleRefusal ReadScheduleFields(const ScheduleFields& fields, const ReviewSta
     if (fields.lastScoreRow >= 0 && fields.lastScoreRow < kLastScoreRows)
         state.LastScore = static_cast<std::uint8_t>(kLastScoreRows - 1 - fields.lastScoreRow);
     // Passing an untouched interval through its two-decimal text would
-    // change it on every OK.
-    if (fields.interval.text != shownOnLoading.text || fields.interval.unit != shownOnLoading.unit) {
-        if (IntervalFromText(fields.interval.text, fields.interval.unit, state.ReviewInterval) != 0)
-            return ScheduleRefusal::Interval;
-    }
+    // change it on every OK. Untouched is the value, not the text: "27.780"
+    // typed over a shown "27.78" in the same unit changes nothing.
+    float typed = 0.0f, shown = 0.0f;
+    if (ParseFloatInRange(Trimmed(fields.interval.text), typed, 0.0) != 0) return ScheduleRefusal::Interval;
+    const bool untouched = fields.interval.unit == shownOnLoading.unit &&
+                           ParseFloatInRange(Trimmed(shownOnLoading.text), shown, 0.0) == 0 && typed == shown;
+    if (!untouched && IntervalFromText(fields.interval.text, fields.interval.unit, state.ReviewInterval) != 0)
+        return ScheduleRefusal::Interval;
     // An empty field is no number, though the number parser reads it as 0.
     const wxString difficulty = Trimmed(fields.difficultyText);
     std::int32_t value = 0;

@@ -54,9 +54,10 @@ enum class ScheduleRefusal { None, Interval, Difficulty };
 wxString ScheduleRefusalMessage(ScheduleRefusal refusal);
 
 // Reads the fields over the state that was loaded into them. The interval is
-// read from its text only when its text or unit differs from what was shown
-// on loading, so an untouched interval keeps its stored value to the bit; no
-// row selected keeps the loaded score. LastReview and ERC pass through. On a
+// read from its text only when its value or unit differs from what was shown
+// on loading (another text of the same number is no change), so an
+// untouched interval keeps its stored value to the bit; no row selected
+// keeps the loaded score. LastReview and ERC pass through. On a
 // refusal out is untouched.
 ScheduleRefusal ReadScheduleFields(const ScheduleFields& fields, const ReviewState& loaded,
                                    const IntervalText& shownOnLoading, ReviewState& out);

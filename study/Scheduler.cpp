@@ -1,12 +1,15 @@
 #include "study/Scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/translation.h>
 
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
+#include "store/DatabaseTime.h"
 #include "store/Random.h"
+#include "store/ScheduleRows.h"
 #include "study/StudyModel.h"
 
 namespace dorvane {
@@ -111,11 +114,60 @@ wxDateTime ReadyCutoff(const wxDateTime& now, std::int32_t seconds) {
     return wxDateTime(wxLongLong(cutoff));
 }
 
-// Overdue ratio: whole seconds since the last review over the interval; an
-// interval below one second makes the card the most overdue of all.
-float OverdueRatio(std::int64_t nowMs, std::int64_t lastReviewMs, float interval) {
-    if (interval < schedule::kMinimumInterval) return schedule::kLargestInterval;
-    return static_cast<float>((nowMs - lastReviewMs) / 1000) / interval;
+// The walk over the ready rows, one row at a time in the ready cursor's
+// order: next review, forward before reverse. The caller tells whether the
+// row is due (its next review before now) and the whole seconds since its
+// last review. The ratio of those seconds to the interval weighs it; an
+// interval below one second makes it the most overdue of all. Only a
+// strictly greater ratio replaces the best, so ties keep the earlier row.
+struct ReadyWalk {
+    void Consider(std::int64_t rowId, bool due, std::int64_t elapsedSeconds, float interval,
+                  ReviewDirection direction) {
+        // Every row counts here, also one not yet due.
+        if (!(interval > smallest)) smallest = interval;
+        if (!due) return;
+        const float elapsed = static_cast<float>(elapsedSeconds);
+        // A row whose exact ratio is no more than the best cannot win, and
+        // telling that takes a product instead of a division: two floats
+        // multiply exactly in double, and the quotient rounded to a float
+        // stays at or below the best.
+        if (haveBest && interval >= schedule::kMinimumInterval &&
+            static_cast<double>(elapsed) <= static_cast<double>(bestRatio) * static_cast<double>(interval))
+            return;
+        const float ratio = interval < schedule::kMinimumInterval ? schedule::kLargestInterval : elapsed / interval;
+        if (!haveBest || ratio > bestRatio) {
+            haveBest = true;
+            bestRatio = ratio;
+            bestRowId = rowId;
+            bestDirection = direction;
+        }
+    }
+
+    // A row as the store reads it, times in milliseconds.
+    void Consider(std::int64_t rowId, std::int64_t nowMs, std::int64_t lastReviewMs, float interval,
+                  ReviewDirection direction) {
+        Consider(rowId, NextReviewMilliseconds(lastReviewMs, interval) < nowMs, (nowMs - lastReviewMs) / 1000,
+                 interval, direction);
+    }
+
+    float smallest = schedule::kLargestInterval;
+    bool haveBest = false;
+    float bestRatio = 0.0f;
+    std::int64_t bestRowId = 0;
+    ReviewDirection bestDirection = ReviewDirection::None;
+};
+
+// The walk's winner, read whole by its row id.
+int ReadWinner(CardDatabase& db, const ReadyWalk& walk, FlashCardList& list, ReviewDirection& direction) {
+    if (!walk.haveBest) return 0;
+    if (db.ReadFlashCardByRowId(list, walk.bestRowId) != 0) {
+        list.clear();
+        return -1;
+    }
+    // The row was there a moment ago; gone now means the store changed under us.
+    if (list.empty()) return -1;
+    direction = walk.bestDirection;
+    return 0;
 }
 
 }  // namespace
@@ -137,7 +189,11 @@ int StudyModel::ApplyScore() {
         else ResetEarlyReviewCounters(state);
     }
 
+    // The ready rows read back this one card instead of everything.
+    std::int64_t changesBefore = 0;
+    const bool counted = mDatabase && mDatabase->GetTotalChanges(changesBefore) == 0;
     const int written = mDatabase ? mDatabase->UpdateFlashCard(mCurrentCard) : -1;
+    if (counted && written == 0) mReadyRows.NoteOwnWrite(*mDatabase, mCurrentCard.CardId, changesBefore);
     mCurrentCard = FlashCard();
     ClearCardId(mStudiedCardId);
     return written == 0 ? 0 : -1;
@@ -171,19 +227,67 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
     list.clear();
     smallest = schedule::kLargestInterval;
     if (!mDatabase) return -1;
+    if (!GetKeepReadyRows()) {
+        mReadyRows.Release();
+        return SelectReadyCardFromStore(list, direction, seconds, smallest);
+    }
     const wxDateTime now = Now();
+    const std::int64_t before = CutoffSeconds(ReadyCutoff(now, seconds));
+    if (mReadyRows.Update(*mDatabase, mCategoryId, mReviewDirections, before) != 0) return -1;
+    if (!mReadyRows.IsExact()) return SelectReadyCardFromStore(list, direction, seconds, smallest);
+
+    // The walk notes the best row's place; its ROWID is looked up after.
+    // The last reviews are whole seconds, and so is now: the due test and
+    // the elapsed seconds come out the same without milliseconds.
     const std::int64_t nowMs = Milliseconds(now);
+    const std::int64_t nowSeconds = nowMs / 1000;
+    const bool wholeSecond = nowMs % 1000 == 0;
+    ReadyWalk walk;
+    for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
+        if (!(mReviewDirections & static_cast<int>(pass))) continue;
+        const ScheduleColumns& rows = mReadyRows.Rows(pass == ReviewDirection::Reverse);
+        // The rows may reach past this cutoff; the cursor's stop before it.
+        // The slots of rows taken out are passed over.
+        const std::size_t end = rows.EndBefore(before);
+        const std::int32_t* lastReviews = rows.LastReviews.data();
+        const float* intervals = rows.ReviewIntervals.data();
+        std::size_t from = 0;
+        for (std::size_t dead = 0; from < end; ++dead) {
+            const std::size_t to = dead < rows.Dead.size() ? std::min(rows.Dead[dead], end) : end;
+            for (std::size_t i = from; i < to; ++i) {
+                const auto at = static_cast<std::int64_t>(i);
+                const std::int64_t last = lastReviews[i];
+                if (wholeSecond)
+                    walk.Consider(at, last + IntervalSeconds(intervals[i]) < nowSeconds, nowSeconds - last,
+                                  intervals[i], pass);
+                else
+                    walk.Consider(at, nowMs, last * 1000, intervals[i], pass);
+            }
+            from = to + 1;
+        }
+    }
+    if (walk.haveBest) {
+        const bool reverse = walk.bestDirection == ReviewDirection::Reverse;
+        const auto at = static_cast<std::size_t>(walk.bestRowId);
+        mReadyRows.NoteChosen(reverse, at);
+        walk.bestRowId = mReadyRows.Rows(reverse).RowIds[at];
+    }
+    smallest = walk.smallest;
+    return ReadWinner(*mDatabase, walk, list, direction);
+}
+
+int StudyModel::SelectReadyCardFromStore(FlashCardList& list, ReviewDirection& direction, std::int32_t seconds,
+                                         float& smallest) {
+    list.clear();
+    smallest = schedule::kLargestInterval;
+    if (!mDatabase) return -1;
+    const wxDateTime now = Now();
     const wxDateTime cutoff = ReadyCutoff(now, seconds);
 
     // Only the row id and the schedule are read while scanning; the winner
-    // is read whole at the end. Rows are in next-review order, forward
-    // before reverse, and only a strictly greater ratio replaces the best,
-    // so ties keep the earlier row.
-    bool haveBest = false;
-    float bestRatio = 0.0f;
-    std::int64_t bestRowId = 0;
-    ReviewDirection bestDirection = ReviewDirection::None;
-    ReviewState probe;  // reused to compute each row's next review
+    // is read whole at the end.
+    ReadyWalk walk;
+    wxDateTime lastReview;
     for (ReviewDirection pass : {ReviewDirection::Forward, ReviewDirection::Reverse}) {
         const bool forward = pass == ReviewDirection::Forward;
         if (!(mReviewDirections & static_cast<int>(pass))) continue;
@@ -196,29 +300,13 @@ int StudyModel::SelectReadyCard(FlashCardList& list, ReviewDirection& direction,
             auto lock = cursor->Lock();
             if (cursor->Step(label) != 0) return -1;
             if (cursor->IsAtEnd()) break;
-            cursor->ColumnTime(1, probe.LastReview);
-            probe.ReviewInterval = static_cast<float>(cursor->ColumnDouble(2));
-            const float interval = probe.ReviewInterval;
-            if (!(interval > smallest)) smallest = interval;
-            if (!(GetNextReview(probe) < now)) continue;
-            const float ratio = OverdueRatio(nowMs, Milliseconds(probe.LastReview), interval);
-            if (!haveBest || ratio > bestRatio) {
-                haveBest = true;
-                bestRatio = ratio;
-                bestRowId = cursor->ColumnInt64(0);
-                bestDirection = pass;
-            }
+            cursor->ColumnTime(1, lastReview);
+            walk.Consider(cursor->ColumnInt64(0), Milliseconds(now), Milliseconds(lastReview),
+                          static_cast<float>(cursor->ColumnDouble(2)), pass);
         }
     }
-    if (!haveBest) return 0;
-    if (mDatabase->ReadFlashCardByRowId(list, bestRowId) != 0) {
-        list.clear();
-        return -1;
-    }
-    // The row was there a moment ago; gone now means the store changed under us.
-    if (list.empty()) return -1;
-    direction = bestDirection;
-    return 0;
+    smallest = walk.smallest;
+    return ReadWinner(*mDatabase, walk, list, direction);
 }
 
 int StudyModel::SelectNewCard(FlashCardList& list, ReviewDirection& direction) {

@@ -7,6 +7,7 @@
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/CurrentCategory.h"
+#include "store/DatabaseTime.h"
 
 namespace dorvane {
 
@@ -20,6 +21,8 @@ const ReviewState& StateInDirection(const FlashCard& card, ReviewDirection direc
 
 namespace {
 
+bool gKeepReadyRows = true;
+
 bool IsExcludedIn(const FlashCard& card, ReviewDirection direction) {
     return (direction == ReviewDirection::Forward && card.ForwardX) ||
            (direction == ReviewDirection::Reverse && card.ReverseX);
@@ -27,12 +30,17 @@ bool IsExcludedIn(const FlashCard& card, ReviewDirection direction) {
 
 }  // namespace
 
+void SetKeepReadyRows(bool keep) { gKeepReadyRows = keep; }
+
+bool GetKeepReadyRows() { return gKeepReadyRows; }
+
 StudyModel::StudyModel(CardDatabase* database) { SetDatabase(database); }
 
 StudyModel::~StudyModel() = default;
 
 void StudyModel::SetDatabase(CardDatabase* database) {
     mDatabase = database;
+    mReadyRows.Release();
     mCategoryId = mDatabase ? LoadCurrentCategoryId(*mDatabase) : -1;
     mScore = 3;
     mHistoryIndex = -1;
@@ -48,7 +56,10 @@ void StudyModel::SetDatabase(CardDatabase* database) {
 }
 
 void StudyModel::ReloadAfterDatabaseChange() {
+    const std::int32_t previous = mCategoryId;
     mCategoryId = mDatabase ? LoadCurrentCategoryId(*mDatabase) : -1;
+    // Another category's rows are no use; the next choice reads the new one's.
+    if (mCategoryId != previous) mReadyRows.Release();
     std::int32_t count = 0;
     if (!mDatabase || mDatabase->SelectCardIdCount(count, mStudiedCardId) != 0 || count == 0) {
         ClearCardId(mStudiedCardId);
@@ -191,19 +202,29 @@ bool StudyModel::IsBreakTime() const {
 
 wxString StudyModel::GetStatusText() const {
     if (IsBreakTime()) return "Break Time";
+    return wxString::Format(_("Ready for Review: %i"), static_cast<int>(CountReadyCards()));
+}
+
+std::int32_t StudyModel::CountReadyCards() const {
+    if (!mDatabase) return 0;
+    const wxDateTime now = Now();
+    const bool forward = mReviewDirections & kForwardDirectionBit;
+    const bool reverse = mReviewDirections & kReverseDirectionBit;
     std::int32_t ready = 0;
-    if (mDatabase) {
-        const wxDateTime now = Now();
-        std::int32_t count = 0;
-        if ((mReviewDirections & kForwardDirectionBit) &&
-            mDatabase->SelectReadyCountForward(count, mCategoryId, now) == 0)
-            ready += count;
-        count = 0;
-        if ((mReviewDirections & kReverseDirectionBit) &&
-            mDatabase->SelectReadyCountReverse(count, mCategoryId, now) == 0)
-            ready += count;
+    // The kept rows answer while they are the store's. After any other
+    // change the store counts, as it always did, and the rows are read again
+    // at the next choice: an edit in the card list reads no more than before.
+    const std::int64_t before = CutoffSeconds(now);
+    if (gKeepReadyRows && mReadyRows.CoverIfCurrent(*mDatabase, mCategoryId, mReviewDirections, before)) {
+        if (forward) ready += mReadyRows.CountBefore(false, before);
+        if (reverse) ready += mReadyRows.CountBefore(true, before);
+        return ready;
     }
-    return wxString::Format(_("Ready for Review: %i"), static_cast<int>(ready));
+    std::int32_t count = 0;
+    if (forward && mDatabase->SelectReadyCountForward(count, mCategoryId, now) == 0) ready += count;
+    count = 0;
+    if (reverse && mDatabase->SelectReadyCountReverse(count, mCategoryId, now) == 0) ready += count;
+    return ready;
 }
 
 HistoryEntry StudyModel::GetHistoryEntry(int index) const {

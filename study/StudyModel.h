@@ -13,6 +13,7 @@
 
 #include "store/FlashCard.h"
 #include "store/StoreFailure.h"
+#include "study/ReadyRows.h"
 
 namespace dorvane {
 
@@ -74,6 +75,12 @@ public:
     virtual ~MaintenanceNotifier() = default;
     virtual void ShowMaintenanceMessage(const wxString& caption, const wxString& text) = 0;
 };
+
+// Whether study models keep the current category's due rows in memory (the
+// default) or read the store at every choice and count, as the program did
+// before it kept them: the benchmarks measure the two side by side.
+void SetKeepReadyRows(bool keep);
+bool GetKeepReadyRows();
 
 class StudyModel {
 public:
@@ -140,6 +147,10 @@ public:
     wxString GetScorePrompt() const;
     bool IsBreakTime() const;
     wxString GetStatusText() const;
+    // The cards of the category due now in the studied directions.
+    std::int32_t CountReadyCards() const;
+    // The current category's due rows as the model keeps them.
+    const ReadyRows& GetReadyRows() const { return mReadyRows; }
     // 0 is the newest; an index below 1 gives the newest and one past the
     // end the oldest. An empty history gives an entry with a null id.
     HistoryEntry GetHistoryEntry(int index) const;
@@ -159,8 +170,13 @@ public:
     int ApplyScore();
     // The most overdue card due before now + seconds (the list holds at most
     // the one card chosen); smallest receives the smallest interval of every
-    // row read, due or not.
+    // row read, due or not. It walks the ready rows kept in memory.
     int SelectReadyCard(FlashCardList& list, ReviewDirection& direction, std::int32_t seconds, float& smallest);
+    // The same choice read straight from the store's ready cursors, row by
+    // row: the way when the kept rows cannot tell the store's order, and the
+    // reference the kept rows are held to.
+    int SelectReadyCardFromStore(FlashCardList& list, ReviewDirection& direction, std::int32_t seconds,
+                                 float& smallest);
     // The new card with the lowest introduction order.
     int SelectNewCard(FlashCardList& list, ReviewDirection& direction);
     // The introduced card with the lowest early-review counter.
@@ -202,6 +218,9 @@ private:
     int mHistoryIndex = -1;
     std::list<HistoryEntry> mHistory;
     std::int32_t mCategoryId = -1;
+    // The current category's due rows; the count of ready cards reads them
+    // too.
+    mutable ReadyRows mReadyRows;
 };
 
 }  // namespace dorvane

@@ -1,7 +1,9 @@
 // Start-up of the main window until its first idle event, on a database of
 // 100,000 cards in one category, next to the same on an empty database and
 // to the parts it is made of: opening the file, the notification that loads
-// the views, and a bare SQLite run of the list's query. Then the whole
+// the views, and a bare SQLite run of the list's query. Also on 500,000
+// cards all due, where the study view's first choice reads the due rows,
+// next to the same start-up as before the rows were kept (argument 0). Then the whole
 // program as a user starts it: the built program run as a process until it
 // first idles (it notes "ready" through its test hook), on the same two
 // databases, next to the same program run only to print its usage (process,
@@ -30,12 +32,14 @@
 #include <wx/splash.h>
 
 #include "bench/BenchFiles.h"
+#include "bench/StudyBench.h"
 #include "bench/ui/GuiBench.h"
 #include "shell/DatabasePlace.h"
 #include "shell/ui/DorvaneApp.h"
 #include "shell/ui/DorvaneFrame.h"
 #include "shell/ui/OpenDatabase.h"
 #include "store/CardDatabase.h"
+#include "store/Clock.h"
 #include "store/ConfigStore.h"
 
 using namespace dorvane;
@@ -45,16 +49,25 @@ extern char** environ;
 namespace {
 
 constexpr int kCards = 100'000;
+constexpr int kDueCards = 500'000;
+constexpr std::int64_t kNow = 1'700'000'000;
 
-// Folders holding a full and an empty database, made once.
+// Folders holding a full, an empty and a due database, made once.
 struct Databases {
     wxString full;
     wxString empty;
+    wxString due;
 
     Databases() {
         full = wxString::FromUTF8(bench::TempDir() + "/full");
         empty = wxString::FromUTF8(bench::TempDir() + "/empty");
+        due = wxString::FromUTF8(bench::TempDir() + "/due");
         wxString error;
+        std::unique_ptr<CardDatabase> dueDb = OpenDatabaseIn(due, error);
+        if (!dueDb || dueDb->CategoryInsert("Default") != 0) std::abort();
+        SetNowForTesting(kNow);
+        bench::AddDueForwardCards(*dueDb, 0, kDueCards, kNow);
+        dueDb.reset();
         std::unique_ptr<CardDatabase> db = OpenDatabaseIn(full, error);
         if (!db || !OpenDatabaseIn(empty, error) || db->CategoryInsert("Default") != 0) std::abort();
         std::uint32_t seed = 777;
@@ -108,6 +121,10 @@ void StartUp(benchmark::State& state, const wxString& folder) {
 
 void BM_StartUp100k(benchmark::State& state) { StartUp(state, Shared().full); }
 void BM_StartUpEmpty(benchmark::State& state) { StartUp(state, Shared().empty); }
+void BM_StartUp500kDue(benchmark::State& state) {
+    bench::KeepReadyRowsAsArgued keep(state);
+    StartUp(state, Shared().due);
+}
 
 // The part that opens the file and prepares every statement.
 void BM_OpenDatabase100k(benchmark::State& state) {
@@ -175,6 +192,7 @@ void BM_Splash(benchmark::State& state) {
 
 BENCHMARK(BM_StartUp100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StartUpEmpty)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StartUp500kDue)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenDatabase100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Notify100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRowIdQuery100k)->Unit(benchmark::kMillisecond);
@@ -255,6 +273,7 @@ void ProgramStartUp(benchmark::State& state, const wxString& folder) {
 }
 
 void BM_ProgramStartUp100k(benchmark::State& state) { ProgramStartUp(state, Shared().full); }
+void BM_ProgramStartUp500kDue(benchmark::State& state) { ProgramStartUp(state, Shared().due); }
 void BM_ProgramStartUpEmpty(benchmark::State& state) { ProgramStartUp(state, Shared().empty); }
 
 // Baseline: the program started only to print its usage and end.
@@ -267,6 +286,7 @@ void BM_ProgramUsageOnly(benchmark::State& state) {
 
 BENCHMARK(BM_ProgramStartUp100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_ProgramStartUpEmpty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ProgramStartUp500kDue)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_ProgramUsageOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "store/ui/WindowGeometry.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 
@@ -37,8 +40,11 @@ bool ImportNewCategoryMessageBox::Create(const wxString& categoryName, wxWindow*
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
-    // The label is a format; the name goes in only now, as plain text.
-    mText->SetLabelText(wxString::Format(mText->GetLabelText(), categoryName));
+    // The label is a format; the name goes in only now, as plain text,
+    // broken into lines that keep the box well inside the screen.
+    const int widest = std::min(FromDIP(kWidestLine), wxGetDisplaySize().x - FromDIP(60));
+    mText->SetLabelText(WrapToWidth(wxString::Format(mText->GetLabelText(), ShownName(categoryName)), widest,
+                                    [this](const wxString& line) { return mText->GetTextExtent(line).x; }));
     GetSizer()->Fit(this);
     return true;
 }

@@ -14,6 +14,8 @@ class ImportNewCategoryMessageBox : public wxDialog {
 public:
     static constexpr int kId = 10038;
     static constexpr int kYesToAllId = 10057;
+    // The question's lines are at most this wide (in pixels at 96 dpi).
+    static constexpr int kWidestLine = 600;
 
     ImportNewCategoryMessageBox();
     ImportNewCategoryMessageBox(const wxString& categoryName, wxWindow* parent,
@@ -26,6 +28,7 @@ public:
                 const wxString& caption, const wxPoint& pos, const wxSize& size, long style);
 
     bool IsYesToAll() const { return mYesToAll; }
+    // The question as shown, its lines joined by line feeds.
     wxString GetText() const;
 
     void OnYes(wxCommandEvent& event);

@@ -7,17 +7,19 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
 #include "exchange/ImportJob.h"
 #include "exchange/ui/RunImport.h"
 #include "shell/CommandLine.h"
+#include "shell/InstanceLock.h"
 #include "shell/InstancePlace.h"
+#include "shell/SingleInstance.h"
 #include "shell/ui/DorvaneFrame.h"
 #include "shell/ui/HyperlinkCtrl.h"
 #include "shell/ui/OpenDatabase.h"
-#include "shell/ui/SingleInstance.h"
 #include "shell/ui/TestHooks.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
@@ -26,6 +28,14 @@ namespace dorvane {
 namespace {
 
 const char kSplashFile[] = "splash.png";
+
+void ShowLockProblem(const wxString& lockPath, const wxString& problem) {
+    const wxString text = "Unable to use the lock file that keeps a second copy of Dorvane from running.\n" +
+                          lockPath + "\n" + problem;
+    wxMessageDialog box(nullptr, text, "Error", wxOK | wxICON_ERROR);
+    box.ShowModal();
+}
+
 // How long a second start waits for the first one to take its request.
 constexpr std::chrono::milliseconds kRaiseRequestLimit(1500);
 
@@ -42,10 +52,7 @@ bool DorvaneApp::OnInit() {
 
     wxImage::AddHandler(new wxPNGHandler);
 
-    if (HandOverToRunningInstance()) {
-        SetStartExitStatus(kExitSuccess);
-        return false;
-    }
+    if (!BecomeTheRunningInstance()) return false;
 
     wxString splashPath;
     ChooseWorkingDirectory(splashPath);
@@ -63,22 +70,50 @@ bool DorvaneApp::OnInit() {
     return true;
 }
 
-bool DorvaneApp::HandOverToRunningInstance() {
+bool DorvaneApp::BecomeTheRunningInstance() {
     const wxString name = InstanceName();
     const wxString runtime = RuntimeDir();
-    mInstanceChecker = std::make_unique<wxSingleInstanceChecker>();
-    // The lock lies beside the socket, in the private runtime folder, not
-    // in the home folder where the toolkit would put it.
-    mInstanceChecker->Create(name, runtime);
-    if (runtime.empty()) return false;
-    const wxString service = IpcServiceName(runtime, name);
-    if (mInstanceChecker->IsAnotherRunning()) {
-        AskRunningInstanceToRaise(service, kRaiseRequestLimit);
-        return true;
+    // Without a private runtime folder (or with one whose path is too long
+    // for a socket) there is no socket, but the lock still keeps a second
+    // copy from running.
+    const wxString service = runtime.empty() ? wxString() : IpcServiceName(runtime, name);
+    const wxString lockPath = InstanceLockPath(runtime, name);
+    mInstanceLock = std::make_unique<InstanceLock>(lockPath);
+    switch (mInstanceLock->GetState()) {
+        case InstanceLock::State::Taken:
+            break;
+        case InstanceLock::State::HeldElsewhere:
+            // A running copy always serves the socket: a holder that nobody
+            // answers for is none, and its lock is stale.
+            if (!service.empty() &&
+                AskRunningInstanceToRaise(service, kRaiseRequestLimit) == RaiseAnswer::NobodyThere &&
+                mInstanceLock->TakeOver() == InstanceLock::State::Taken) {
+                break;
+            }
+            SetStartExitStatus(kExitSuccess);
+            return false;
+        case InstanceLock::State::Unusable:
+            if (!service.empty() &&
+                AskRunningInstanceToRaise(service, kRaiseRequestLimit) != RaiseAnswer::NobodyThere) {
+                SetStartExitStatus(kExitSuccess);
+                return false;
+            }
+            // Running without the lock could open a second window.
+            ShowLockProblem(lockPath, mInstanceLock->GetProblem());
+            SetStartExitStatus(kExitFailure);
+            return false;
     }
-    mInstanceServer = std::make_unique<InstanceServer>([this] { RaiseMainWindow(); });
+    if (service.empty()) return true;
+    mInstanceServer = std::make_unique<InstanceServer>([this] {
+        // On the server's thread: the window is the GUI thread's.
+        if (mRaisePending.exchange(true)) return;
+        CallAfter([this] {
+            mRaisePending = false;
+            RaiseMainWindow();
+        });
+    });
     if (!mInstanceServer->Create(service)) mInstanceServer.reset();
-    return false;
+    return true;
 }
 
 void DorvaneApp::RaiseMainWindow() {
@@ -120,7 +155,7 @@ void CloseSplashWithWindow(wxSplashScreen* splash, wxTopLevelWindow* window) {
 
 int DorvaneApp::OnExit() {
     mInstanceServer.reset();
-    mInstanceChecker.reset();
+    mInstanceLock.reset();
     return wxApp::OnExit();
 }
 

@@ -2,11 +2,11 @@
 // The application: names the program to the settings, handles the command
 // line, keeps one instance per user, picks the folder the program's files
 // are found in, shows the splash and opens the main window.
+#include <atomic>
 #include <memory>
 
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/snglinst.h>
 #include <wx/weakref.h>
 
 class wxSplashScreen;
@@ -14,6 +14,7 @@ class wxTopLevelWindow;
 
 namespace dorvane {
 
+class InstanceLock;
 class InstanceServer;
 
 class DorvaneApp : public wxApp {
@@ -36,16 +37,20 @@ public:
     wxFrame* GetMainWindow() const { return mMainWindow.get(); }
 
 private:
-    // True when another instance runs; it has then been asked to raise its
-    // window.
-    bool HandOverToRunningInstance();
+    // False when this start must end (another copy runs and was asked to
+    // raise its window, or whether one runs cannot be told), with the exit
+    // status set; true when this is the one copy, serving the next start.
+    bool BecomeTheRunningInstance();
     void ChooseWorkingDirectory(wxString& splashPath);
     // The splash, or null when there is none to show.
     wxSplashScreen* ShowSplash(const wxString& splashPath);
 
     wxWeakRef<wxFrame> mMainWindow;
     std::unique_ptr<InstanceServer> mInstanceServer;
-    std::unique_ptr<wxSingleInstanceChecker> mInstanceChecker;
+    std::unique_ptr<InstanceLock> mInstanceLock;
+    // One raise waits for the GUI thread at a time, however many requests
+    // come meanwhile.
+    std::atomic<bool> mRaisePending{false};
 };
 
 // The splash goes when the window closes: a window closed during the

@@ -36,6 +36,7 @@
 #include "store/CurrentCategory.h"
 #include "store/WindowPlacement.h"
 #include "store/ui/ColourText.h"
+#include "store/ui/DamageWatch.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/CardEditorFields.h"
 #include "study/IntroductionOptions.h"
@@ -229,6 +230,7 @@ DorvaneFrame::~DorvaneFrame() {
         mDatabase->RemoveObserver(&mCategoryObserver);
     }
     mStudyTimer.Stop();
+    mDamageWatch.reset();
     mDatabase.reset();
 }
 
@@ -275,6 +277,7 @@ bool DorvaneFrame::InitFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     }
     // The study view is the database's first observer, the caption its
     // second and the card list its third.
+    mDamageWatch = std::make_unique<DamageWatch>(this, mDatabase.get());
     mStudyView->SetDatabase(mDatabase.get());
     mDatabase->AddObserver(&mCategoryObserver);
 

@@ -25,6 +25,7 @@ namespace dorvane {
 
 class CardDatabase;
 class CardList;
+class DamageWatch;
 class StudyPanel;
 
 class DorvaneFrame : public wxFrame {
@@ -178,6 +179,7 @@ private:
     CardList* mCardList = nullptr;
     StudyPanel* mStudyView = nullptr;
     std::unique_ptr<CardDatabase> mDatabase;
+    std::unique_ptr<DamageWatch> mDamageWatch;
     wxTimer mStudyTimer;
     bool mReverse = false;
     wxString mScoringStyle;

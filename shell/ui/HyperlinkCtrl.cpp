@@ -34,14 +34,7 @@ bool RunFirstAvailable(const std::vector<CommandLineWords>& commands) {
     const wxString path = Environment("PATH");
     for (const CommandLineWords& words : commands) {
         const wxString program = FindExecutable(words.front(), path);
-        if (program.empty()) continue;
-        std::vector<wxScopedCharBuffer> buffers;
-        buffers.push_back(program.fn_str());
-        for (size_t i = 1; i < words.size(); ++i) buffers.push_back(words[i].utf8_str());
-        std::vector<const char*> argv;
-        for (const wxScopedCharBuffer& buffer : buffers) argv.push_back(buffer.data());
-        argv.push_back(nullptr);
-        if (wxExecute(argv.data(), wxEXEC_ASYNC) > 0) return true;
+        if (!program.empty() && StartProgram(program, words)) return true;
     }
     return false;
 }
@@ -63,6 +56,12 @@ wxHyperlinkCtrl::wxHyperlinkCtrl(wxWindow* parent, wxWindowID id, const wxString
 bool wxHyperlinkCtrl::LaunchBrowser(const wxString& url, const wxString& browser, bool reportErrors,
                                     bool tryShellFirst) {
     wxLogNull quiet;
+    // Every browser would take such a "URL" for one of its options.
+    if (url.StartsWith("-")) {
+        ShowLaunchError(browser.empty() ? "Unable to launch default browser." : "Unable to launch specified browser.",
+                        reportErrors);
+        return false;
+    }
     if (!browser.empty()) {
         if (RunFirstAvailable({CommandWithUrl(browser, url)})) return true;
         ShowLaunchError("Unable to launch specified browser.", reportErrors);

@@ -13,6 +13,7 @@
 #include "store/CurrentCategory.h"
 #include "store/WindowPlacement.h"
 #include "store/ui/WindowGeometry.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 
@@ -144,7 +145,7 @@ void ManageCategoriesDialog::DeleteRow(long row) {
     switch (DeleteEmptyCategory(*mDatabase, mRows, static_cast<std::size_t>(row))) {
         case DeleteOutcome::HoldsCards:
             wxMessageBox(wxString::Format("Cannot delete category \"%s\" because there are flash cards in it",
-                                          mList->GetItemText(row)),
+                                          ShownName(mList->GetItemText(row))),
                          "Cannot Delete Category", wxOK | wxCENTRE);
             return;
         case DeleteOutcome::CountFailed:

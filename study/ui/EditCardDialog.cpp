@@ -21,6 +21,7 @@
 #include "study/CardEditorFields.h"
 #include "study/ui/EditSchedulePanel.h"
 #include "study/ui/FieldFocus.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 namespace {
@@ -69,7 +70,7 @@ public:
 
     bool AskCreateCategory(const wxString& name) override {
         const wxString question =
-            wxString::Format(_("Category \"%s\" does not exist.  Would you like to create it?"), name);
+            wxString::Format(_("Category \"%s\" does not exist.  Would you like to create it?"), ShownName(name));
         return wxMessageBox(question, _("Create Category?"), wxYES_NO, mDialog) == wxYES;
     }
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     dorvane::test::InstallWxAssertHandler();
     if (!wxEntryStart(argc, argv)) return 2;
     if (!wxTheApp->CallOnInit()) return 2;
+    dorvane::test::ModalTimeout::Install();
     const int result = RUN_ALL_TESTS();
     if (wxFrame* window = wxGetApp().GetMainWindow()) window->Close();
     dorvane::test::PumpEvents();

@@ -205,3 +205,51 @@ TEST(DelimitedReader, FieldsLongerThanTheStreamsBlocks) {
         EXPECT_EQ(reader.GetLineNumber(), static_cast<int>(rows.size()) + 2);
     }
 }
+
+// A header field longer than any attribute name ends the reading there: a
+// file without a delimiter and a line feed is not read through, and its one
+// "column" keeps only the start of its name.
+TEST(DelimitedReader, AHeaderFieldLongerThanAnyNameEndsTheReading) {
+    TextSource source(std::string(8 * 1024 * 1024, 'x') + "\ta\tb\n1\t2\t3\n", TextInConvAnsi);
+    DelimitedReader reader(&source.bytes, &source.text, '\t');
+    ASSERT_EQ(reader.GetColumnCount(), 1);
+    EXPECT_EQ(reader.GetColumnName(0), wxString(wxUniChar('x'), kLongestReadName) + wxUniChar(0x2026));
+    EXPECT_FALSE(reader.ReadCard());
+    EXPECT_LT(source.bytes.TellI(), 1024 * 1024);
+
+    // Cut, a name padded with blanks is no name either: the cut shows.
+    TextSource padded("Front" + std::string(2 * kLongestReadName, ' ') + "\tBack\na\tb\n", TextInConvAnsi);
+    DelimitedReader refused(&padded.bytes, &padded.text, '\t');
+    ASSERT_EQ(refused.GetColumnCount(), 1);
+    EXPECT_EQ(refused.GetColumnName(0).Left(5), "Front");
+    EXPECT_EQ(refused.GetColumnName(0).Last(), wxUniChar(0x2026));
+    EXPECT_FALSE(refused.ReadCard());
+
+    // A name of just that length still reads as it is.
+    TextSource fits(std::string(kLongestReadName, 'y') + ",Back\na,b\n", TextInConvAnsi);
+    DelimitedReader whole(&fits.bytes, &fits.text, ',');
+    ASSERT_EQ(whole.GetColumnCount(), 2);
+    EXPECT_EQ(whole.GetColumnName(0), wxString(wxUniChar('y'), kLongestReadName));
+    ASSERT_TRUE(whole.ReadCard());
+    EXPECT_EQ(whole.GetAttribute(1)->Value, "b");
+}
+
+// Fields past the ones a reader keeps are read and dropped: a row of a
+// million delimiters does not become a million texts, and the row's own
+// fields and line count are as before.
+TEST(DelimitedReader, FieldsPastTheKeptColumnsAreDropped) {
+    const std::string manyTabs(1000000, '\t');
+    TextSource source("A\tB" + manyTabs + "\n1\t2" + manyTabs + "x\n3\t4\n", TextInConvAnsi);
+    DelimitedReader reader(&source.bytes, &source.text, '\t');
+    ASSERT_EQ(reader.GetColumnCount(), static_cast<int>(DelimitedReader::kMostColumns));
+    EXPECT_EQ(reader.GetColumnName(1), "B");
+    const std::vector<Card> cards = ReadAllCards(reader);
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(Describe({Card(cards[0].begin(), cards[0].begin() + 2), Card(cards[1].begin(), cards[1].begin() + 2)}),
+              "A=1@2; B=2@2 | A=3@3; B=4@3");
+    EXPECT_EQ(cards[0].back().Value, "") << "the x lies past the kept columns";
+
+    TextSource two("A\tB\n1\t2" + manyTabs + "\n\t\t\n", TextInConvAnsi);
+    DelimitedReader narrow(&two.bytes, &two.text, '\t');
+    EXPECT_EQ(Describe(ReadAllCards(narrow)), "A=1@2; B=2@2 | A=@3; B=@3");
+}

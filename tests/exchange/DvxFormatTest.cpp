@@ -55,6 +55,14 @@ TEST(DvxReader, ReadsRowsIntoCards) {
         {"U+0000 and U+0004 are data", Z(L"a: x\0y\x04z\nb: \0\n\nc: 1"), Z(L"a=x\0y\x04z@1; b=\0@2 | c=1@4"), 0, 5},
         {"empty name", ": v", "=v@1", 0, 2},
         {"non-BMP characters", W(L"\U0001F600: \U00010000x\U0010FFFF"), W(L"\U0001F600=\U00010000x\U0010FFFF@1"), 0, 2},
+        // No name comes near kLongestReadName characters: a row without a
+        // separator by then is refused there.
+        {"separator just within the name limit", wxString(wxUniChar('n'), kLongestReadName - 1) + ": v",
+         wxString(wxUniChar('n'), kLongestReadName - 1) + "=v@1", 0, 2},
+        {"no separator within the name limit", wxString(wxUniChar('n'), kLongestReadName) + ": v", "", 1, 1},
+        {"a long value after the separator", "Front: " + wxString(wxUniChar('v'), 5000),
+         "Front=" + wxString(wxUniChar('v'), 5000) + "@1", 0, 2},
+        {"a long comment", "#" + wxString(wxUniChar('c'), 5000) + "\nFront: a", "Front=a@2", 0, 3},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,6 +73,17 @@ TEST(DvxReader, ReadsRowsIntoCards) {
         EXPECT_EQ(reader.GetError(), c.error);
         EXPECT_EQ(reader.GetLineNumber(), c.line);
     }
+}
+
+// A binary file, or UTF-16 without its mark, is one line as long as the
+// file: the reader refuses it without reading it through.
+TEST(DvxReader, AFileOfOneLineWithoutSeparatorIsNotReadToItsEnd) {
+    TextSource source(std::string(8 * 1024 * 1024, 'x'), TextInConvAnsi);
+    DvxFormatReader reader(&source.bytes, &source.text, false);
+    EXPECT_FALSE(reader.ReadCard());
+    EXPECT_EQ(reader.GetError(), kReaderMissingSeparator);
+    EXPECT_EQ(reader.GetLineNumber(), 1);
+    EXPECT_LT(source.bytes.TellI(), 1024 * 1024);
 }
 
 TEST(DvxReader, LastCardWithoutEmptyLineThenEndWithoutError) {

@@ -1,6 +1,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -252,6 +254,22 @@ TEST(ProgressTaskStart, WaitingTwiceAndWaitingUnstartedAreSafe) {
     EXPECT_EQ(runs.load(), 1);
     EXPECT_TRUE(task.IsDone());
     EXPECT_EQ(task.GetPosition(), 250);
+}
+
+// An exception that escapes a worker's body must not end its thread
+// unnoticed: it becomes the failure's message.
+TEST(RunWorkerBody, AnExceptionBecomesTheFailuresMessage) {
+    const struct {
+        const char* name;
+        std::function<void()> body;
+        const char* message;
+    } cases[] = {
+        {"nothing thrown", [] {}, ""},
+        {"out of memory", [] { throw std::bad_alloc(); }, "There is not enough memory."},
+        {"standard exception", [] { throw std::length_error("too long"); }, "Unknown error."},
+        {"anything else", [] { throw 7; }, "Unknown error."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunWorkerBody(c.body), c.message) << c.name;
 }
 
 }  // namespace

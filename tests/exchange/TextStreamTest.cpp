@@ -284,6 +284,47 @@ TEST(TextInputStream, LineEnds) {
     EXPECT_EQ(text.ReadLine(), "");
 }
 
+// A line whose first characters must hold a mark (a name's separator) is
+// read only so far when they do not; a skipped line is not kept at all.
+TEST(TextInputStream, LinesThatMustHoldAMarkEarly) {
+    const std::string across(70000, 'a');  // longer than a decoding block
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t limit;
+        std::string line;
+        bool cut;
+        std::string rest;  // the next line read after it
+    } cases[] = {
+        {"mark within the limit", "ab:cdefgh\nnext", 5, "ab:cdefgh", false, "next"},
+        {"either mark counts", "ab;cdefgh\nnext", 5, "ab;cdefgh", false, "next"},
+        {"line ends within the limit", "abcde\nnext", 5, "abcde", false, "next"},
+        {"mark just past the limit", "abcde:fg\nnext", 5, "abcde", true, ":fg"},
+        {"no mark and no line end", "abcdefgh", 5, "abcde", true, "fgh"},
+        {"mark in a later block", across + ":x\nnext", 80000, across + ":x", false, "next"},
+        {"limit in a later block", across + "b:x\nnext", 70000, across, true, "b:x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxMemoryInputStream bytes(c.text.data(), c.text.size());
+        wxTextInputStream text(bytes, "", TextInConvAnsi);
+        wxString line;
+        bool cut = false;
+        ASSERT_TRUE(text.ReadLine(line, ':', ';', c.limit, cut));
+        EXPECT_TRUE(line == wxString(c.line)) << line.length();
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(text.ReadLine(), wxString(c.rest));
+    }
+
+    const std::string skipped = "one " + across + "\r\ntwo\rthree";
+    wxMemoryInputStream bytes(skipped.data(), skipped.size());
+    wxTextInputStream text(bytes, "", TextInConvAnsi);
+    EXPECT_TRUE(text.SkipLine());
+    EXPECT_TRUE(text.SkipLine());
+    EXPECT_EQ(text.ReadLine(), "three");
+    EXPECT_FALSE(text.SkipLine());
+}
+
 TEST(TextInputStream, CharactersCrossReadBoundaries) {
     // Every chunk size splits the multi-byte characters somewhere.
     const std::wstring expected = L"a\u00E9\u20AC\U0001F600\r\nb\U0010FFFF\u0100\r";

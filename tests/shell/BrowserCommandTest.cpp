@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "shell/BrowserCommand.h"
 #include "support/TempHome.h"
@@ -61,4 +63,36 @@ TEST(BrowserCommand, FindsOnlyExecutableFiles) {
     EXPECT_EQ(FindExecutable("missing", path), "");
     EXPECT_EQ(FindExecutable("", path), "");
     EXPECT_EQ(FindExecutable(wxString::FromUTF8(dir + "/missing"), path), "");
+}
+
+TEST(BrowserCommand, StartsOnlyWhatReallyRuns) {
+    namespace fs = std::filesystem;
+    const std::string dir = test::MakeTempDir("start");
+    const std::string marker = dir + "/ran";
+    const std::string good = dir + "/good";
+    const std::string orphan = dir + "/orphan";
+    std::ofstream(good) << "#!/bin/sh\necho \"$1\" >" << marker << ".tmp\nmv " << marker << ".tmp " << marker << "\n";
+    std::ofstream(orphan) << "#!/no/such/interpreter\n";
+    for (const std::string& script : {good, orphan}) fs::permissions(script, fs::perms::owner_all);
+    fs::create_directory(dir + "/folder");
+
+    struct StartCase {
+        std::string program;
+        bool started;
+    };
+    const StartCase cases[] = {
+        {orphan, false},
+        {dir + "/folder", false},
+        {dir + "/missing", false},
+        {good, true},
+    };
+    for (const StartCase& c : cases) {
+        const wxString program = wxString::FromUTF8(c.program);
+        EXPECT_EQ(StartProgram(program, {program, "http://h/page"}), c.started) << c.program;
+    }
+    // The one that started ran with its argument.
+    for (int i = 0; i < 500 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string written;
+    std::getline(std::ifstream(marker), written);
+    EXPECT_EQ(written, "http://h/page");
 }

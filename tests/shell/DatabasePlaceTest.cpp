@@ -90,12 +90,12 @@ TEST(DatabasePlace, FailuresGiveTheTextOfTheirBox) {
     EXPECT_FALSE(OpenDatabaseIn(root + "/deck", error));
     EXPECT_EQ(error, "Unable to create database file.\n" + root + "/deck/FlashCards2.dvx");
 
-    // A file that is no database is left as it was.
+    // A file that is no database is said to be damaged, and left as it was.
     wxFFile junk(root + "/FlashCards2.dvx", "w");
     ASSERT_TRUE(junk.Write(wxString("not a database at all, just some text\n")));
     junk.Close();
     EXPECT_FALSE(OpenDatabaseIn(root, error));
-    EXPECT_EQ(error, "Unable to create database file.\n" + root + "/FlashCards2.dvx");
+    EXPECT_EQ(error, "Unable to create database file.\n" + root + "/FlashCards2.dvx\nThe database file is damaged.");
     wxFFile again(root + "/FlashCards2.dvx", "r");
     wxString text;
     again.ReadAll(&text);

@@ -17,6 +17,12 @@ TEST(InstancePlace, NamesOfTheInstanceAndItsSocket) {
     EXPECT_TRUE(InstanceName().StartsWith("Tarnwick-Dorvane-"));
     EXPECT_EQ(IpcServiceName("/run/user/1000", "Tarnwick-Dorvane-ann"),
               "/run/user/1000/Tarnwick-Dorvane-ann.ipc");
+    // A path too long for a socket names none.
+    EXPECT_EQ(IpcServiceName("/tmp/" + wxString('d', 90), "Tarnwick-Dorvane-ann"), "");
+    EXPECT_EQ(InstanceLockPath("/run/user/1000", "Tarnwick-Dorvane-ann"), "/run/user/1000/Tarnwick-Dorvane-ann");
+    // Without a private runtime folder the lock goes to the home folder.
+    EXPECT_EQ(InstanceLockPath("", "Tarnwick-Dorvane-ann"),
+              wxString::FromUTF8(test::TempHomeDir()) + "/Tarnwick-Dorvane-ann");
 }
 
 TEST(InstancePlace, RuntimeFolderFromTheEnvironmentElseAPrivateOne) {

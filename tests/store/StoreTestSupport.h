@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "store/CardDatabase.h"
@@ -26,6 +27,36 @@ inline FlashCard MakeCard(const wxString& front, const wxString& back = "back", 
     card.CategoryId = category;
     card.IntroductionOrder = order;
     return card;
+}
+
+// A store file of count cards in the category "Default" (id 0) with pages in
+// its middle written over, as a failing disk or a torn copy leaves a file:
+// it still opens, and SQLite reports the damage only where a read or write
+// reaches those pages.
+inline void MakeDamagedDatabase(const std::string& file, int count) {
+    {
+        CardDatabase store;
+        ASSERT_EQ(store.Open(wxString::FromUTF8(file)), 0);
+        ASSERT_EQ(store.CategoryInsert("Default"), 0);
+        CardDatabase::Transaction writes(store);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(store.InsertFlashCard(MakeCard(wxString::Format("front %05d of some length", i),
+                                                     wxString::Format("back %05d of some length too", i), 0, i)),
+                      0);
+        }
+        ASSERT_EQ(writes.Commit(), 0);
+    }
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekg(0, std::ios::end);
+    constexpr std::streamoff kPage = 4096;
+    const std::streamoff pages = bytes.tellg() / kPage;
+    ASSERT_GT(pages, 40) << "too small a file to damage in its middle";
+    std::uint32_t noise = 12345;
+    std::string garbage(16 * kPage, '\0');
+    for (char& c : garbage) c = static_cast<char>((noise = noise * 1103515245u + 12345u) >> 24);
+    bytes.seekp(pages / 2 * kPage);
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    ASSERT_TRUE(bytes.good());
 }
 
 class StoreTest : public testing::Test {

@@ -133,6 +133,66 @@ TEST(Trimmed, RemovesAsciiWhiteSpaceAtBothEnds) {
     }
 }
 
+TEST(ShownName, QuotesTheStartOfANameWithControlCharactersWrittenOut) {
+    const wxString ellipsis(wxUniChar(0x2026));
+    const auto times = [](const wxString& piece, std::size_t count) {
+        wxString out;
+        for (std::size_t i = 0; i < count; ++i) out += piece;
+        return out;
+    };
+    const wxString half(wxUniChar('a'), kShownNameRun);
+    const struct {
+        const char* name;
+        wxString text;
+        wxString shown;
+    } cases[] = {
+        {"short", "Spanish", "Spanish"},
+        {"empty", "", ""},
+        // A run without a blank is broken into lines of kShownNameRun.
+        {"just the length", half + half, half + "\n" + half},
+        {"one more is cut", half + half + "b", half + "\n" + half + ellipsis},
+        {"a long name", wxString(wxUniChar('a'), 1000000), half + "\n" + half + ellipsis},
+        {"blanks break the run instead", times("word ", 30), times("word ", 20) + ellipsis},
+        {"so do slashes and hyphens", times("/a-path", 20), times("/a-path", 14) + "/a" + ellipsis},
+        {"tab, line feed, return", "a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"NUL does not end it", wxString("a\0b", 3), "a\\x00b"},
+        {"other C0, DEL and C1", wxString("\x01\x1B\x7F") + wxUniChar(0x85) + wxUniChar(0x9F), "\\x01\\x1B\\x7F\\x85\\x9F"},
+        {"marks that reorder or break a line",
+         wxString(wxUniChar(0x202E)) + "ab" + wxUniChar(0x2028) + wxUniChar(0x200F) + wxUniChar(0xFEFF),
+         "\\u202Eab\\u2028\\u200F\\uFEFF"},
+        {"letters beyond ASCII stay", wxString::FromUTF8("\xC3\xA9t\xC3\xA9 \xE6\xBC\xA2\xF0\x9F\x98\x80"),
+         wxString::FromUTF8("\xC3\xA9t\xC3\xA9 \xE6\xBC\xA2\xF0\x9F\x98\x80")},
+        // Escapes count as shown: fifty of them fill the quote.
+        {"escapes count as they are shown", wxString(wxUniChar('\t'), kShownNameLength),
+         times("\\t", kShownNameRun / 2) + "\n" + times("\\t", kShownNameRun / 2) + ellipsis},
+        {"an escape that would not fit is left out", half + half.Left(kShownNameRun - 2) + "\x01",
+         half + "\n" + half.Left(kShownNameRun - 2) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownName(c.text), c.shown) << c.name;
+    }
+}
+
+TEST(WrapToWidth, BreaksAtBlanksAndInsideWordsWiderThanALine) {
+    // One unit a character.
+    const auto length = [](const wxString& text) { return static_cast<int>(text.length()); };
+    const struct {
+        const char* name;
+        wxString text;
+        int width;
+        wxString wrapped;
+    } cases[] = {
+        {"fits", "a short line", 20, "a short line"},
+        {"empty", "", 5, ""},
+        {"breaks at the last blank that fits", "one two three four", 9, "one two\nthree\nfour"},
+        {"a word wider than a line is cut", "see abcdefghij end", 4, "see\nabcd\nefgh\nij\nend"},
+        {"line feeds stay", "ab\n\ncd ef", 5, "ab\n\ncd ef"},
+        {"blanks inside a line stay", "a  b", 4, "a  b"},
+        {"at least one character a line", "abc", 0, "a\nb\nc"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapToWidth(c.text, c.width, length), c.wrapped) << c.name;
+}
+
 TEST(FindFirstOf, IndexOfTheFirstCharacterInTheSet) {
     const struct {
         wxString text, set;

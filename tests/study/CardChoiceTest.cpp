@@ -13,13 +13,6 @@ using test::kStudyNow;
 
 class CardChoiceTest : public test::StudyFixture {
 protected:
-    // A model over the fixture's store studying the given directions.
-    std::unique_ptr<StudyModel> Model(int directions = kForwardDirectionBit) {
-        auto model = std::make_unique<StudyModel>(db.get());
-        model->SetReviewDirections(directions);
-        return model;
-    }
-
     struct Choice {
         int result = -1;
         wxString front;
@@ -66,6 +59,9 @@ TEST_F(CardChoiceTest, ReadyCardTieBreaks) {
         {"a strictly greater reverse ratio wins",
          {DueReverse("reverse", 100.0f, 401), Due("forward", 100.0f, 400)},
          kForwardDirectionBit | kReverseDirectionBit, "reverse", ReviewDirection::Reverse},
+        {"a ratio one float greater wins, also from a later row",
+         {Due("three", 2000000.0f, 6000000), Due("three and a bit", 999999.9375f, 3000000)},
+         kForwardDirectionBit, "three and a bit", ReviewDirection::Forward},
         {"an interval below one second beats every ratio",
          {Due("huge ratio", 1.0f, 100000), Due("short", 0.5f, 3)},
          kForwardDirectionBit, "short", ReviewDirection::Forward},

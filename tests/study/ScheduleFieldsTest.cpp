@@ -160,8 +160,12 @@ TEST_F(ReadScheduleFieldsTest, AChangedTextOrUnitIsReadInTheUnitOnShow) {
     } cases[] = {
         {"30", kHours, 108000.0f},
         {"27.78", kDays, 27.78f * 86400.0},
-        {"27.780", kHours, 100008.0f},  // another text of the same number is still a change
-        {"27.78", kHours, 100000.0f},   // typed back as it was: unchanged
+        {"27.79", kHours, 100044.0f},
+        {"100008", kSeconds, 100008.0f},  // the same seconds in another unit: a change
+        {"27.78", kHours, 100000.0f},     // typed back as it was: unchanged
+        // Another text of the shown number is the same value: unchanged.
+        {"27.780", kHours, 100000.0f},
+        {" 027.78 ", kHours, 100000.0f},
     };
     for (const auto& c : cases) {
         ScheduleFields fields = Loaded(stored);

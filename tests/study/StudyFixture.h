@@ -88,6 +88,13 @@ protected:
         return card;
     }
 
+    // A model over the fixture's store studying the given directions.
+    std::unique_ptr<StudyModel> Model(int directions = kForwardDirectionBit) {
+        auto model = std::make_unique<StudyModel>(db.get());
+        model->SetReviewDirections(directions);
+        return model;
+    }
+
     CardId Add(FlashCard card) {
         GenerateCardId(card.CardId);
         EXPECT_EQ(db->InsertFlashCard(card), 0);

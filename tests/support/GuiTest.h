@@ -11,8 +11,11 @@ class FailingModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS dorvane::test::FailingModalHook
 #include <wx/testing.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/app.h>
@@ -36,6 +39,92 @@ protected:
     void ReportFailure(const wxString& msg) override {
         ADD_FAILURE() << "modal dialog expectation: " << msg.utf8_str().data();
     }
+};
+
+// Answers the dialogs that come up over a dialog of class Shown in the order
+// of its expectations, while every dialog of class Shown runs for real (the
+// progress dialog, say, whose poll raises the questions). Made before
+// anything can show one of them, so that no dialog comes before the hook.
+template <class Shown>
+class ExpectOver : public FailingModalHook {
+public:
+    ExpectOver(const char* file, int line, const char* func) : FailingModalHook(file, line, func) {}
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        return dynamic_cast<Shown*>(dialog) ? wxID_NONE : FailingModalHook::Enter(dialog);
+    }
+};
+
+// No test may wait for ever for a dialog that nothing answers: a modal
+// dialog still open after its time fails the running test and is ended with
+// Cancel. Installed once, before any test, so that the tests' own hooks are
+// asked first and this one sees only the dialogs that really show.
+class ModalTimeout : public wxEvtHandler, public wxModalDialogHook {
+public:
+    static constexpr int kSeconds = 20;
+
+    // Watches while it lives.
+    explicit ModalTimeout(int seconds) : mSeconds(seconds) {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+            for (const Open& open : mOpen) {
+                if (open.timer.get() == &event.GetTimer()) End(open.dialog);
+            }
+        });
+        Register();
+    }
+
+    // The one for the whole test program, kept to the end of the process
+    // like the toolkit's list of hooks.
+    static void Install() {
+        static ModalTimeout* const installed = new ModalTimeout(kSeconds);
+        (void)installed;
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto timer = std::make_unique<wxTimer>(this);
+        timer->StartOnce(mSeconds * 1000);
+        mOpen.push_back({dialog, std::move(timer)});
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        for (auto it = mOpen.begin(); it != mOpen.end(); ++it) {
+            if (it->dialog == dialog) {
+                mOpen.erase(it);
+                return;
+            }
+        }
+    }
+
+private:
+    struct Open {
+        wxDialog* dialog;
+        std::unique_ptr<wxTimer> timer;
+    };
+
+    void End(wxDialog* dialog) const {
+        ADD_FAILURE() << "a modal " << dialog->GetClassInfo()->GetClassName() << " \"" << dialog->GetTitle().utf8_string()
+                      << "\" was still open after " << mSeconds << " s: nothing in the test answered it";
+        // GTK runs its own dialogs (message boxes, colour and font choosers)
+        // in a loop of its own, which only a response ends.
+        using TypeOf = unsigned long (*)();
+        using IsA = int (*)(void*, unsigned long);
+        using Respond = void (*)(void*, int);
+        static const auto dialogType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
+        static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        void* widget = dialog->GetHandle();
+        constexpr int kDeleteEventResponse = -4;
+        if (widget && dialogType && isA && respond && isA(widget, dialogType())) {
+            respond(widget, kDeleteEventResponse);
+        } else if (dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
+
+    int mSeconds;
+    std::vector<Open> mOpen;
 };
 
 // Answers a message box with a button (OK unless told otherwise), keeping

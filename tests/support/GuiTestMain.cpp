@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "support/GuiTest.h"
 #include "support/TempHome.h"
 #include "support/WxAssertFailsTest.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(argc, argv)) return 2;
     if (!wxTheApp->CallOnInit()) return 2;
     dorvane::test::InstallWxAssertHandler();
+    dorvane::test::ModalTimeout::Install();
     wxLog::SetActiveTarget(nullptr);
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();

@@ -12,6 +12,7 @@
 
 #include "exchange/ExchangeChoices.h"
 #include "exchange/ShownText.h"
+#include "store/TextHelpers.h"
 #include "exchange/ui/ImportDialog.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
@@ -237,9 +238,10 @@ TEST_F(ImportDialogUi, TextsLongerThanAWindowShowsAreCut) {
     Open(Write(longText + "\tBack\nx\ty\n", "name.txt"));
     test::Choose(Format(), kFormatDelimited);
     EXPECT_FALSE(ShowsCard());
-    // The message quotes the name: its line is cut one character earlier.
+    // The message quotes the start of the name.
+    const wxString run(wxUniChar('y'), kShownNameRun);
     EXPECT_EQ(ErrorText()->GetValue(),
-              "\"" + wxString(longText.substr(0, kShownLineLength - 1)) + wxUniChar(0x2026) + "\nLine Number: 1");
+              "\"" + run + "\n" + run + wxUniChar(0x2026) + "\" is not a valid attribute name.\nLine Number: 1");
 }
 
 // ------------------------------------------------------ the typed delimiter

@@ -236,29 +236,24 @@ TEST_P(MergeHandshake, EachAnswerReachesTheWorker) {
     for (const FlashCard& card : stored) {
         file += "\nid: " + FormatCardId(card.CardId) + "\nBack: " + card.Back + " changed\n";
     }
-    ImportThread thread(WriteFile(file), &db, true, false, '\t', &names);
-    thread.SetQuestions(&DefaultImportQuestions());
-    thread.GetJob().MergePolicy = kMergeAsk;
-    ASSERT_TRUE(thread.Start());
-
     std::vector<AnswerMerge::Seen> seen;
     std::vector<std::unique_ptr<wxModalExpectation>> expectations;
     for (int i = 0; i < c.questions; ++i) {
         expectations.push_back(std::make_unique<AnswerMerge>(c.row, c.column, &seen));
         if (c.confirmStop) expectations.push_back(std::make_unique<wxExpectModal<wxMessageDialog>>(wxID_OK));
     }
-    std::unique_ptr<test::FailingModalHook> hook;
-    // Installed once the progress dialog runs, so that only the questions
-    // are answered by it and the dialog polls the worker on its own timer.
-    test::OneShot install(1, [&] {
-        hook = std::make_unique<test::FailingModalHook>(__FILE__, __LINE__, "merge");
-        for (const auto& expectation : expectations) hook->AddExpectation(*expectation);
-    });
+    // In place before the worker can ask: the progress dialog polls the
+    // worker on its own timer, and only the questions are answered by it.
+    test::ExpectOver<ProgressDialog> hook(__FILE__, __LINE__, "merge");
+    for (const auto& expectation : expectations) hook.AddExpectation(*expectation);
+
+    ImportThread thread(WriteFile(file), &db, true, false, '\t', &names);
+    thread.SetQuestions(&DefaultImportQuestions());
+    thread.GetJob().MergePolicy = kMergeAsk;
+    ASSERT_TRUE(thread.Start());
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "main");
     RunProgressDialog(frame, "Importing...", thread);
-    ASSERT_TRUE(hook);
-    hook->CheckUnmetExpectations();
-    hook.reset();
+    hook.CheckUnmetExpectations();
     frame->Destroy();
     test::PumpEvents();
 

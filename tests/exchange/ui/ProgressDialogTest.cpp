@@ -15,6 +15,7 @@
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 #include "exchange/ui/ImportQuestionDialogs.h"
 #include "exchange/ui/ProgressDialog.h"
+#include "store/TextHelpers.h"
 #include "store/ui/WindowGeometry.h"
 #include "support/GuiTest.h"
 #include "tests/exchange/ui/ExchangeUiSupport.h"
@@ -223,23 +224,18 @@ class ProgressDialogQuestion : public testing::TestWithParam<QuestionCase> {};
 
 TEST_P(ProgressDialogQuestion, BoxIsShownOverTheDialogAndItsAnswerReachesTheWorker) {
     const QuestionCase& c = GetParam();
-    QuestionTask task;
-    ASSERT_TRUE(task.Start());
-    ProgressDialog* dialog = MakeDialog(&task);
     wxWindow* parent = nullptr;
     wxString text;
     test::AnswerCategory press(c.button, &parent, &text);
-    std::unique_ptr<dorvane::test::FailingModalHook> hook;
-    // The hook goes in once the progress dialog itself is showing, so that
-    // only the question is answered by it.
-    test::OneShot install(1, [&] {
-        hook = std::make_unique<dorvane::test::FailingModalHook>(__FILE__, __LINE__, "question");
-        hook->AddExpectation(press);
-    });
+    // In place before the worker can ask: the progress dialog runs for real
+    // and only the question is answered by the hook.
+    test::ExpectOver<ProgressDialog> hook(__FILE__, __LINE__, "question");
+    hook.AddExpectation(press);
+    QuestionTask task;
+    ASSERT_TRUE(task.Start());
+    ProgressDialog* dialog = MakeDialog(&task);
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
-    ASSERT_TRUE(hook);
-    hook->CheckUnmetExpectations();
-    hook.reset();
+    hook.CheckUnmetExpectations();
     EXPECT_EQ(parent, dialog);
     EXPECT_EQ(text, "Category \"Spanish & Co\" does not exist.  Would you like to create it?");
     EXPECT_EQ(task.mAnswer.load(), c.expectedAnswer);
@@ -279,6 +275,29 @@ TEST(ProgressDialogUi, GaugeAboveTheCancelButtonAndQuestionBoxLaidOut) {
 
     ImportNewCategoryMessageBox box("Latin", nullptr);
     test::ExpectControlsLaidOut(&box, "new-category");
+}
+
+// A name as long as a file, even one without a blank and of wide letters,
+// keeps the question inside the screen: its start is quoted, in lines no
+// wider than the box allows.
+TEST(ImportNewCategoryBoxUi, ALongNameKeepsTheBoxInsideTheScreen) {
+    for (const wxString& name : {wxString(wxUniChar('W'), 100000), wxString(wxUniChar(0x6F22), 5000),
+                                 "Spanish " + wxString(wxUniChar('x'), 300) + " verbs\t\n"}) {
+        ImportNewCategoryMessageBox box(name, nullptr);
+        test::ExpectControlsLaidOut(&box, "new-category-long-name");
+        // Line breaks take the place of blanks, or cut a word.
+        const auto bare = [](wxString text) {
+            text.Replace("\n", "");
+            text.Replace(" ", "");
+            return text;
+        };
+        const wxString shown = bare(box.GetText());
+        EXPECT_TRUE(shown.StartsWith(bare("Category \"" + ShownName(name) + "\""))) << shown.Left(40).utf8_string();
+        EXPECT_TRUE(shown.EndsWith("createit?"));
+        for (const wxString& line : wxSplit(box.GetText(), '\n', 0)) {
+            EXPECT_LE(box.GetTextExtent(line).x, box.FromDIP(ImportNewCategoryMessageBox::kWidestLine));
+        }
+    }
 }
 
 }  // namespace

@@ -34,6 +34,39 @@ TEST(LaunchBrowser, RunsTheBrowserOnceWithTheUrlAsOneArgument) {
     EXPECT_EQ(named.Arguments(), (std::vector<std::string>{"--new-tab", kHostileUrl}));
 }
 
+// A browser takes a leading "-" for one of its options, whatever follows.
+TEST(LaunchBrowser, RefusesAUrlThatLooksLikeAnOption) {
+    test::RecordingBrowser browser;
+    test::ScopedVariable variable("BROWSER", browser.Script());
+    for (const char* url : {"-", "--new-window=file:///etc/passwd", "-profile"}) {
+        EXPECT_FALSE(wxHyperlinkCtrl::LaunchBrowser(url, "", false, false)) << url;
+        EXPECT_FALSE(wxHyperlinkCtrl::LaunchBrowser(url, browser.Script(), false, true)) << url;
+    }
+    EXPECT_FALSE(browser.Ran());
+    // Not at the start it is part of the URL.
+    EXPECT_TRUE(wxHyperlinkCtrl::LaunchBrowser("http://h/-x", "", false, false));
+    EXPECT_EQ(browser.Arguments(), std::vector<std::string>{"http://h/-x"});
+}
+
+// A browser that cannot run (its script's interpreter is missing) is no
+// browser started: the next one is tried, and with none left it fails.
+TEST(LaunchBrowser, ABrowserThatCannotRunIsNotStarted) {
+    const std::string dir = test::MakeTempDir("orphan");
+    const std::string orphan = dir + "/orphan";
+    std::ofstream(orphan) << "#!/no/such/interpreter\n";
+    chmod(orphan.c_str(), 0700);
+    {
+        test::ScopedVariable path("PATH", test::MakeTempDir("empty-path"));  // no xdg-open either
+        test::ScopedVariable variable("BROWSER", orphan);
+        EXPECT_FALSE(wxHyperlinkCtrl::LaunchBrowser("http://x", "", false, false));
+        EXPECT_FALSE(wxHyperlinkCtrl::LaunchBrowser("http://x", orphan, false, false));
+    }
+    test::RecordingBrowser browser;
+    test::ScopedVariable variable("BROWSER", orphan + ":" + browser.Script());
+    EXPECT_TRUE(wxHyperlinkCtrl::LaunchBrowser("http://x", "", false, false));
+    EXPECT_EQ(browser.Arguments(), std::vector<std::string>{"http://x"});
+}
+
 struct LaunchFailure {
     const char* browser;
     const char* message;

@@ -1,0 +1,113 @@
+# The single-instance lock holds whatever the account holds: without a
+# private runtime folder the lock goes to the home folder and a second start
+# still ends; a lock path planted as a link never lets a second window open;
+# a lock left naming some other live process, or held by one that is no
+# running copy, does not stop a start.
+. "$(dirname "$0")/common.sh"
+USER_NAME=$(id -un)
+NAME="Tarnwick-Dorvane-$USER_NAME"
+
+# start_first: starts a first instance in the background ($first) and waits
+# for its window.
+start_first() {
+    : >"$EVENTS"
+    "$DORVANE" >"$WORK/first.out" 2>&1 &
+    first=$!
+    background+=("$first")
+    wait_for_event '^ready$' || fail "the first instance did not start: $(cat "$WORK/first.out")"
+}
+
+stop_first() {
+    kill "$first"
+    wait "$first" 2>/dev/null || true
+}
+
+# second_start: a start beside the first must end at once (a guard ends a
+# second window) without a window of its own.
+second_start() {
+    status=0
+    "$TIMEOUT" 20 "$DORVANE" >"$WORK/out" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || fail "a second start opened a window ($1)"
+    [ "$(grep -c '^ready$' "$EVENTS")" -eq 1 ] || fail "a second window opened ($1)"
+}
+
+# 1. No private runtime folder: XDG_RUNTIME_DIR unset and the fallback in
+# the temporary folder unusable in each way.
+unset XDG_RUNTIME_DIR
+export TMPDIR="$WORK/tmp"
+FALLBACK="$TMPDIR/dorvane-$(id -u)"
+mkdir -p "$TMPDIR" "$WORK/elsewhere"
+chmod 700 "$WORK/elsewhere"
+ways="open-to-all link"
+[ "$(id -u)" -eq 0 ] && ways="$ways others"
+for way in $ways; do
+    rm -rf "$FALLBACK"
+    case $way in
+        open-to-all) mkdir -m 0777 "$FALLBACK" && chmod 0777 "$FALLBACK" ;;
+        link) ln -s "$WORK/elsewhere" "$FALLBACK" ;;
+        others) mkdir -m 0700 "$FALLBACK" && chown 65534 "$FALLBACK" ;;
+    esac
+    start_first
+    [ -f "$HOME/$NAME" ] || fail "no lock in the home folder ($way)"
+    second_start "$way"
+    [ "$status" -eq 0 ] || fail "second start ended with $status ($way)"
+    [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "something was put in the linked folder ($way)"
+    stop_first
+done
+
+# 2. The home lock planted as a link (to a file, or to nothing): no window
+# at all, a box that says why, and the link and its target untouched.
+echo "keep" >"$WORK/target"
+for target in "$WORK/target" "$WORK/nothing"; do
+    rm -f "$HOME/$NAME"
+    ln -s "$target" "$HOME/$NAME"
+    : >"$EVENTS"
+    for start in first second; do
+        run_program
+        [ "$status" -eq 1 ] || fail "a start beside a planted link ended with $status ($target, $start)"
+    done
+    [ "$(grep -c '^modal Error|Unable to use the lock file' "$EVENTS")" -eq 2 ] || fail "no box for the link"
+    grep -q '^ready$' "$EVENTS" && fail "a window opened beside a planted link ($target)"
+    [ "$(cat "$WORK/target")" = "keep" ] && [ ! -e "$WORK/nothing" ] || fail "the lock was written through the link"
+done
+rm -f "$HOME/$NAME"
+
+# 3. With the runtime folder: a link planted in place of the running
+# copy's lock does not let a second window open; the first is raised.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+LOCK="$XDG_RUNTIME_DIR/$NAME"
+start_first
+rm -f "$LOCK"
+ln -s "$WORK/target" "$LOCK"
+second_start "link in place of the lock"
+[ "$status" -eq 0 ] || fail "second start beside a planted link ended with $status"
+wait_for_event '^raise$' 50 || fail "the first was not raised"
+stop_first
+rm -f "$LOCK"
+
+# 4. Stale locks: a file naming another live process, with and without the
+# runtime folder (the fallback is still unusable), and a lock held by a live
+# process that serves no socket.
+sleep 60 &
+other=$!
+background+=("$other")
+for place in runtime home; do
+    if [ "$place" = home ]; then unset XDG_RUNTIME_DIR; lock="$HOME/$NAME"; else lock="$LOCK"; fi
+    printf '%s\n' "$other" >"$lock"
+    chmod 600 "$lock"
+    start_first
+    [ "$(cat "$lock")" = "$first" ] || fail "the stale lock was not taken over ($place)"
+    stop_first
+done
+export XDG_RUNTIME_DIR="$WORK/runtime"
+# This shell is the holder: it serves no socket.
+exec 7>>"$LOCK"
+flock -n 7 || fail "the test could not take the lock itself"
+start_first
+exec 7>&-
+[ "$(cat "$LOCK")" = "$first" ] || fail "the held lock was not taken over"
+# The copy that took over is the one a second start finds.
+second_start "after a take-over"
+wait_for_event '^raise$' 50 || fail "the copy that took over was not raised"
+stop_first
+echo "instance lock: 4 passed, 0 failed"
