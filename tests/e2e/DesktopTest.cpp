@@ -315,7 +315,9 @@ TEST_F(Desktop, TheCaptionNamesTheCategoryOnAFirstStartAfterACommandLineImport) 
         EXPECT_EQ(caption->GetToolTipText(), shown);
         EXPECT_TRUE(caption->IsShownOnScreen());
         EXPECT_TRUE(wxRect(frame->GetClientSize()).Contains(caption->GetRect())) << "the caption lies outside";
-        if (c.fits) EXPECT_GE(caption->GetSize().x, caption->GetBestSize().x) << "the caption is cut off";
+        if (c.fits) {
+            EXPECT_GE(caption->GetSize().x, caption->GetBestSize().x) << "the caption is cut off";
+        }
         EXPECT_EQ(ListedFronts(), std::vector<wxString>{"Salz"});
         for (int view = 0; view < 2; ++view) {
             const int minimum = frame->GetSizer()->GetMinSize().x;
