@@ -11,8 +11,8 @@
 #include <wx/iconbndl.h>
 #include <wx/timer.h>
 
-#include "shell/ui/WindowFrames.h"
 #include "shell/ui/KeyboardReturn.h"
+#include "shell/ui/WindowFrames.h"
 #include "store/Observer.h"
 
 class wxActivateEvent;

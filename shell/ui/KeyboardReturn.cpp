@@ -1,27 +1,20 @@
 #include "shell/ui/KeyboardReturn.h"
 
-#include <dlfcn.h>
-
 #include <wx/toplevel.h>
+
+#include "shell/ui/GtkFunctions.h"
 
 namespace dorvane {
 
 namespace {
 
 // Whether the window manager names a window of another program as the one
-// with the keyboard: the user went on working there. The program is not
-// built against GTK's headers, so GDK's functions are looked up in the
-// process, where the toolkit has loaded them.
+// with the keyboard: the user went on working there.
 bool AnotherProgramIsActive() {
-    using GetScreen = void* (*)();
-    using GetActiveWindow = void* (*)(void* screen);
-    using GetWindowType = int (*)(void* window);
-    using Unref = void (*)(void* object);
-    static const auto getScreen = reinterpret_cast<GetScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-    static const auto getActive =
-        reinterpret_cast<GetActiveWindow>(dlsym(RTLD_DEFAULT, "gdk_screen_get_active_window"));
-    static const auto getType = reinterpret_cast<GetWindowType>(dlsym(RTLD_DEFAULT, "gdk_window_get_window_type"));
-    static const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    static const auto getScreen = GtkFunction<void* (*)()>("gdk_screen_get_default");
+    static const auto getActive = GtkFunction<void* (*)(void*)>("gdk_screen_get_active_window");
+    static const auto getType = GtkFunction<int (*)(void*)>("gdk_window_get_window_type");
+    static const auto unref = GtkFunction<void (*)(void*)>("g_object_unref");
     constexpr int kForeignWindow = 4;  // GDK_WINDOW_FOREIGN: not one of this program's
     void* screen = getScreen && getActive && getType && unref ? getScreen() : nullptr;
     void* active = screen ? getActive(screen) : nullptr;

@@ -1,32 +1,20 @@
 #include "shell/ui/WindowFrames.h"
 
-#include <dlfcn.h>
-
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+#include "shell/ui/GtkFunctions.h"
+
 namespace dorvane {
-
-namespace {
-
-// The program is not built against GTK's headers: the few functions of GTK
-// and GDK it needs are looked up in the process, where the toolkit has
-// loaded them.
-template <class Function>
-Function Gtk(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
-}  // namespace
 
 void GiveSizeBeforeFirstShow(wxTopLevelWindow* window) {
     struct Allocation {
         int x, y, width, height;
     };
-    static const auto isRealized = Gtk<int (*)(void*)>("gtk_widget_get_realized");
-    static const auto getDefaultSize = Gtk<void (*)(void*, int*, int*)>("gtk_window_get_default_size");
-    static const auto setAllocation = Gtk<void (*)(void*, const Allocation*)>("gtk_widget_set_allocation");
+    static const auto isRealized = GtkFunction<int (*)(void*)>("gtk_widget_get_realized");
+    static const auto getDefaultSize = GtkFunction<void (*)(void*, int*, int*)>("gtk_window_get_default_size");
+    static const auto setAllocation = GtkFunction<void (*)(void*, const Allocation*)>("gtk_widget_set_allocation");
     void* widget = window ? window->GetHandle() : nullptr;
     if (!widget || !isRealized || !getDefaultSize || !setAllocation || isRealized(widget)) return;
     // The toolkit keeps the size it wants for the window, without the
@@ -41,9 +29,9 @@ void FollowFrame(wxTopLevelWindow* window, bool follow) {
     // The toolkit reads the frame's extents from the window's property
     // notifications.
     constexpr int kPropertyChangeMask = 1 << 16;  // GDK_PROPERTY_CHANGE_MASK
-    static const auto getWindow = Gtk<void* (*)(void*)>("gtk_widget_get_window");
-    static const auto getEvents = Gtk<int (*)(void*)>("gdk_window_get_events");
-    static const auto setEvents = Gtk<void (*)(void*, int)>("gdk_window_set_events");
+    static const auto getWindow = GtkFunction<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto getEvents = GtkFunction<int (*)(void*)>("gdk_window_get_events");
+    static const auto setEvents = GtkFunction<void (*)(void*, int)>("gdk_window_set_events");
     void* widget = window ? window->GetHandle() : nullptr;
     void* drawable = widget && getWindow && getEvents && setEvents ? getWindow(widget) : nullptr;
     if (!drawable) return;

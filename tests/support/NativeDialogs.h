@@ -1,31 +1,27 @@
 #pragma once
 // Answers for the toolkit's native GTK dialogs that read their result from
 // the GTK widget once the modal hook has answered in place of the user.
-#include <dlfcn.h>
-
 #include <wx/colordlg.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+#include "shell/ui/GtkFunctions.h"
 #include "support/GuiTest.h"
 
 namespace dorvane::test {
 
 // Picks a colour in the dialog's GTK colour selection, as the user's click
-// on a colour does; the dialog reads it from there on OK. The test programs
-// are not built against GTK's headers, so its functions are looked up in the
-// process, where the toolkit has loaded them.
+// on a colour does; the dialog reads it from there on OK.
 inline void PickInColourChooser(wxColourDialog& dialog, const wxColour& colour) {
     struct Rgba {
         double red, green, blue, alpha;
     };
     using GetSelection = void* (*)(void* dialog);
     using SetRgba = void (*)(void* selection, const Rgba* colour);
-    auto selection = reinterpret_cast<GetSelection>(
-        dlsym(RTLD_DEFAULT, "gtk_color_selection_dialog_get_color_selection"));
-    auto set = reinterpret_cast<SetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_selection_set_current_rgba"));
+    auto selection = GtkFunction<GetSelection>("gtk_color_selection_dialog_get_color_selection");
+    auto set = GtkFunction<SetRgba>("gtk_color_selection_set_current_rgba");
     ASSERT_TRUE(selection && set) << "GTK's colour selection is not loaded";
     const Rgba rgba{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, 1.0};
     set(selection(dialog.GetHandle()), &rgba);
