@@ -51,10 +51,15 @@ int DialogFrames::Enter(wxDialog* dialog) {
 
 void DialogFrames::OnDialogShow(wxShowEvent& event) {
     event.Skip();
-    // At the hiding itself: by the time the modal run ends, the toolkit may
-    // have read the cleared extents.
-    auto* dialog = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
-    if (dialog) FollowFrame(dialog, event.IsShown());
+    // Stops at the hiding itself: by the time the modal run ends, the
+    // toolkit may have read the cleared extents. The toolkit tells of a
+    // showing once the window is on the display, and a dialog that ended at
+    // once (a short import's progress) may come back on the display after
+    // its end, for a moment, until it goes: it does not follow its frame
+    // then, or the extents cleared behind it would be kept for the next
+    // dialog of the kind, which would come up that far off its place.
+    auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
+    if (dialog) FollowFrame(dialog, event.IsShown() && dialog->IsModal());
     // The toolkit's own bookkeeping, which keeps what it is told for the
     // next window of the kind (not for a maximised one).
     if (!event.IsShown() && mMain->IsShownOnScreen()) mMain->GTKUpdateDecorSize(mMain->m_decorSize);

@@ -60,13 +60,17 @@ protected:
 };
 
 // Tools > Import of a small file into the category on show: the import
-// dialog's OK, its progress, and the result box answered at once, as when
-// Enter closes it and the import dialog goes right after it. meanwhile()
-// runs when the result comes.
-void ImportInListView(DorvaneFrame* frame, const std::string& file, const std::function<void()>& meanwhile = {}) {
+// dialog's OK (after inDialog() had the dialog on show), its progress, and
+// the result box answered at once, as when Enter closes it and the import
+// dialog goes right after it. meanwhile() runs when the result comes.
+void ImportInListView(DorvaneFrame* frame, const std::string& file, const std::function<void()>& meanwhile = {},
+                      const std::function<void(ImportDialog&)>& inDialog = {}) {
     ModalScript script;
     script.ChooseFile("Import Flashcards", file);
-    script.Run<ImportDialog>("the import dialog", [](ImportDialog& dialog) { ClickButton(dialog.FindWindow(wxID_OK)); });
+    script.Run<ImportDialog>("the import dialog", [inDialog](ImportDialog& dialog) {
+        if (inDialog) inDialog(dialog);
+        ClickButton(dialog.FindWindow(wxID_OK));
+    });
     script.Run<ProgressDialog>("the import's progress");
     script.Answer<wxMessageDialog>("the result box", [meanwhile](wxMessageDialog& box) {
         EXPECT_EQ(box.GetCaption(), "Import Complete") << box.GetMessage();
@@ -128,6 +132,50 @@ TEST_F(Desktop, AfterAnImportInListViewTheListKeepsTheKeys) {
     PressKeyOn(List(), 'C', wxMOD_ALT);
     EXPECT_TRUE(WaitUntil([&] { return menusOpened > 0; })) << "Alt+C opened no menu";
     Type(WXK_ESCAPE);
+}
+
+// A busy desktop: the program is slow to go on each time the toolkit tells
+// that a dialog of the class is on show.
+template <class Dialog>
+class SlowToShow : public wxModalDialogHook {
+public:
+    SlowToShow() { Register(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<Dialog*>(dialog)) dialog->Bind(wxEVT_SHOW, [](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown()) wxMilliSleep(100);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Import after import, each dialog comes up where the user looks: centred
+// on the main window. A short import's progress ends before it is on show,
+// and comes on show for a moment after its end, on a busy desktop as well.
+TEST_F(Desktop, EveryImportDialogComesUpCentredOnTheMainWindow) {
+    AddCards("Words", {"eins"});
+    Start();
+    SlowToShow<ProgressDialog> busy;
+    for (int import = 0; import < 4; ++import) {
+        SCOPED_TRACE(import);
+        const std::string file = account.File("import" + std::to_string(import) + ".txt");
+        std::ofstream(file) << "Front\tBack\tCategory\nwort" << import << "\tword\tWords\n";
+        ScreenRect main, dialog;
+        ImportInListView(frame, file, {}, [&](ImportDialog&) {
+            main = ShownWindowRect("Dorvane");
+            dialog = ShownWindowRect("Import");
+        });
+        ASSERT_FALSE(main.empty() || dialog.empty()) << "a window is not on show";
+        // Both carry the same frame, so their own areas share a centre.
+        EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, 8)
+            << "the dialog is at " << dialog.x << "," << dialog.y;
+        EXPECT_NEAR(dialog.y + dialog.height / 2, main.y + main.height / 2, 8)
+            << "the dialog is at " << dialog.x << "," << dialog.y;
+    }
+    EXPECT_EQ(ListedFronts().size(), 5u);
 }
 
 TEST_F(Desktop, AQuickSessionByMouseScoresEveryClickedRowThePreselectedOneToo) {

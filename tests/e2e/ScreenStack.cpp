@@ -43,23 +43,49 @@ std::vector<::Window> StackedWindows(Display* display) {
     return windows;
 }
 
+// Calls seen(window, attributes, title) for each shown, titled top-level
+// window, bottom first.
+template <class Seen>
+void ForEachShownWindow(Display* display, Seen seen) {
+    for (const ::Window window : StackedWindows(display)) {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
+        if (XFetchName(display, window, &name) && name) {
+            const std::string title(name);
+            XFree(name);
+            seen(window, attributes, title);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ShownWindowsBottomUp() {
     std::vector<std::string> titles;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return titles;
-    for (const ::Window window : StackedWindows(display)) {
-        XWindowAttributes attributes;
-        char* name = nullptr;
-        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
-        if (XFetchName(display, window, &name) && name) {
-            titles.emplace_back(name);
-            XFree(name);
-        }
-    }
+    ForEachShownWindow(display, [&](::Window, const XWindowAttributes&, const std::string& title) {
+        titles.push_back(title);
+    });
     XCloseDisplay(display);
     return titles;
+}
+
+ScreenRect ShownWindowRect(const std::string& title) {
+    ScreenRect rect;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return rect;
+    ForEachShownWindow(display, [&](::Window window, const XWindowAttributes& attributes, const std::string& name) {
+        ::Window child = 0;
+        if (name != title ||
+            !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rect.x, &rect.y, &child))
+            return;
+        rect.width = attributes.width;
+        rect.height = attributes.height;
+    });
+    XCloseDisplay(display);
+    return rect;
 }
 
 bool IsAbove(const std::string& upper, const std::string& lower) {

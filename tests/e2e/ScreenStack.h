@@ -14,6 +14,15 @@ std::vector<std::string> ShownWindowsBottomUp();
 // Whether the window titled upper is shown above the one titled lower.
 bool IsAbove(const std::string& upper, const std::string& lower);
 
+// Where the shown top-level window with this title is on the screen, as
+// the X server has it: the window's own area, without the window manager's
+// frame. Empty when no such window is shown.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+ScreenRect ShownWindowRect(const std::string& title);
+
 // A shown top-level window of another program, for the user to work in
 // meanwhile; it goes when the object goes.
 class OtherProgramWindow {
