@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "shell/ui/CardList.h"
+#include "shell/ui/UnseenButton.h"
 #include "store/ConfigStore.h"
 #include "store/ui/WindowGeometry.h"
 
@@ -66,8 +67,8 @@ void FindCardDialog::CreateControls() {
     mResultList = new CardList(this, kResultListId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     top->Add(mResultList, 1, wxGROW | wxALL, 5);
 
-    // Outside every sizer and of no size: it only gives Escape its meaning.
-    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxSize(0, 0));
+    // It only gives Escape its meaning.
+    AddUnseenButton(this, wxID_CANCEL, _("&Cancel"));
     Layout();
 }
 

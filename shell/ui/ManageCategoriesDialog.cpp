@@ -7,6 +7,7 @@
 #include <wx/textdlg.h>
 
 #include "shell/CategoryManagement.h"
+#include "shell/ui/UnseenButton.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/ConfigStore.h"
@@ -92,8 +93,8 @@ void ManageCategoriesDialog::CreateControls() {
     addButton(kRenameId, _("&Rename"), _("Renames the selected category."), wxBOTTOM);
     addButton(kSetCurrentId, _("&Set as Current"), _("Sets the selected category as the current category."), 0);
 
-    // Unseen, so that Escape ends the dialog.
-    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxSize(0, 0));
+    // So that Escape ends the dialog.
+    AddUnseenButton(this, wxID_CANCEL, _("&Cancel"));
 }
 
 int ManageCategoriesDialog::RefreshCategoryList(const wxString& nameToSelect) {

@@ -178,6 +178,42 @@ TEST_F(Desktop, EveryImportDialogComesUpCentredOnTheMainWindow) {
     EXPECT_EQ(ListedFronts().size(), 5u);
 }
 
+// Find worked by mouse and keys: a search by the button, a row chosen by a
+// click and deleted by its key. Every layout of the dialog (the results
+// come, the row goes) leaves the terminal silent.
+TEST_F(Desktop, FindWorkedByMouseAndKeys) {
+    AddCards("Words", {"Haus", "Brille", "Rind", "Tisch"});
+    Start();
+    std::vector<wxString> found, left;
+    {
+        ModalScript script;
+        script.Run<FindCardDialog>("the find dialog", [&](FindCardDialog& dialog) {
+            const auto fronts = [&] {
+                std::vector<wxString> shown;
+                CardList* results = dialog.GetResultList();
+                for (std::size_t row = 0; row < results->GetRowCount(); ++row)
+                    shown.push_back(results->GetItemText(static_cast<long>(row), 1));
+                std::sort(shown.begin(), shown.end());
+                return shown;
+            };
+            wxUIActionSimulator().Text("ri");
+            Settle();
+            ClickButton(dialog.GetSearchButton());
+            found = fronts();
+            // The rows go in introduction order: "Brille" first.
+            ClickListRow(dialog.GetResultList()->GetListCtrl(), 0);
+            Type(WXK_DELETE);
+            left = fronts();
+            Type(WXK_ESCAPE);
+        });
+        script.Message(wxID_OK, "Delete Card(s)", "Do you really want to delete the selected card(s)?");
+        PressKeyOn(List(), 'F', wxMOD_CONTROL);
+    }
+    EXPECT_EQ(found, (std::vector<wxString>{"Brille", "Rind"}));
+    EXPECT_EQ(left, std::vector<wxString>{"Rind"}) << "the clicked row was not deleted";
+    EXPECT_EQ(ListedFronts().size(), 3u);
+}
+
 TEST_F(Desktop, AQuickSessionByMouseScoresEveryClickedRowThePreselectedOneToo) {
     AddCards("Words", {"eins", "zwei", "drei"});
     ASSERT_TRUE(WriteConfigString("Scoring", "quick"));
