@@ -105,15 +105,20 @@ int ManageCategoriesDialog::RefreshCategoryList(const wxString& nameToSelect) {
     const wxString currentName = LoadCurrentCategoryName(*mDatabase);
     mList->DeleteAllItems();
     mRows.clear();
+    long selected = -1;
     for (const CategoryTableRow& row : table) {
         const long index = mList->InsertItem(mList->GetItemCount(), CategoryRowLabel(row.category.Name, currentName));
         mList->SetItem(index, 1, wxString::Format("%i", row.cards));
         mList->SetItem(index, 2, wxString::Format("%i", row.forwardReady));
         mList->SetItem(index, 3, wxString::Format("%i", row.reverseReady));
         mRows.push_back(row.category);
-        if (!nameToSelect.empty() && row.category.Name == nameToSelect)
-            mList->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        if (!nameToSelect.empty() && row.category.Name == nameToSelect) selected = index;
+    }
+    if (selected >= 0) {
+        mList->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        // A row added or renamed may lie below the rows on show.
+        mList->EnsureVisible(selected);
     }
     return result;
 }

@@ -11,11 +11,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include "exchange/ui/ImportDialog.h"
 #include "exchange/ui/ProgressDialog.h"
 #include "shell/ui/FindCardDialog.h"
+#include "shell/ui/ManageCategoriesDialog.h"
 #include "study/ui/CardViewer.h"
 #include "study/ui/EditCardDialog.h"
 #include "study/ui/StudyPanel.h"
@@ -212,6 +214,44 @@ TEST_F(Desktop, FindWorkedByMouseAndKeys) {
     EXPECT_EQ(found, (std::vector<wxString>{"Brille", "Rind"}));
     EXPECT_EQ(left, std::vector<wxString>{"Rind"}) << "the clicked row was not deleted";
     EXPECT_EQ(ListedFronts().size(), 3u);
+}
+
+// Categories among more than the list shows at once: the one added by a
+// click on "Add" and a name typed and entered comes on show, selected and
+// current, as written.
+TEST_F(Desktop, ACategoryAddedAmongManyComesOnShow) {
+    {
+        std::unique_ptr<CardDatabase> store = Store();
+        for (int category = 0; category < 30; ++category)
+            ASSERT_EQ(store->CategoryInsert(wxString::Format("Category %02d", category)), 0);
+    }
+    Start();
+    long added = -1, top = -1, perPage = 0;
+    {
+        ModalScript script;
+        script.Run<ManageCategoriesDialog>("the category dialog", [&](ManageCategoriesDialog& dialog) {
+            wxListCtrl* list = dialog.GetList();
+            ASSERT_GT(list->GetItemCount(), list->GetCountPerPage()) << "every row is on show at once";
+            ClickButton(ButtonOf(&dialog, ManageCategoriesDialog::kAddId));
+            added = SelectedRow(list);
+            top = list->GetTopItem();
+            perPage = list->GetCountPerPage();
+            EXPECT_EQ(list->GetItemText(added, 0), "Salt & Pepper (current)");
+            Type(WXK_ESCAPE);
+        });
+        script.Run<wxTextEntryDialog>("the name of the new category", [](wxTextEntryDialog& entry) {
+            PointAt(&entry);
+            wxUIActionSimulator().Text("Salt & Pepper");
+            Type(WXK_RETURN);
+            // The box takes its time to end on Enter.
+            EXPECT_TRUE(WaitUntil([&] { return !entry.IsModal(); })) << "Enter did not end the box";
+        });
+        ChooseMenu(frame, DorvaneFrame::kIdCategories);
+    }
+    EXPECT_EQ(added, 30) << "the added category is not the selected row";
+    EXPECT_TRUE(added >= top && added < top + perPage)
+        << "row " << added << " is not among the rows on show, " << top << " to " << top + perPage - 1;
+    EXPECT_EQ(Setting("CurrentCategory"), "Salt & Pepper");
 }
 
 TEST_F(Desktop, AQuickSessionByMouseScoresEveryClickedRowThePreselectedOneToo) {
