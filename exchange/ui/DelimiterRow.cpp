@@ -56,6 +56,10 @@ void DelimiterRow::FocusOther() {
     mOtherText->SelectAll();
 }
 
+void DelimiterRow::FocusOtherWhenChosen() {
+    if (IsOtherChosen()) FocusOther();
+}
+
 void ShowDelimiterHelp() {
     wxMessageBox(_("This setting controls the character that\nis used to separate columns."), "Delimiter Help",
                  wxOK | wxCENTRE);

@@ -42,6 +42,10 @@ public:
     OtherDelimiterFault CheckOther(wxString& message);
     // Gives the typed text the focus with all of it selected.
     void FocusOther();
+    // After the user chose in the delimiter choice: with "other" chosen,
+    // the typed text takes the keyboard, so that the character typed next
+    // lands there. The caller has shown the text first.
+    void FocusOtherWhenChosen();
 
     wxChoice* GetChoice() const { return mChoice; }
     wxTextCtrl* GetOtherText() const { return mOtherText; }

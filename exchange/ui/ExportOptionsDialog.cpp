@@ -13,6 +13,7 @@
 #include "exchange/CardExport.h"
 #include "exchange/ExchangeChoices.h"
 #include "exchange/ShownText.h"
+#include "exchange/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
@@ -104,7 +105,9 @@ void ExportOptionsDialog::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT);
-    buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    MakeDefaultButton(this, ok);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
@@ -166,6 +169,7 @@ void ExportOptionsDialog::OnFormatHelp(wxCommandEvent&) {
 void ExportOptionsDialog::OnDelimiterChanged(wxCommandEvent&) {
     UpdateDelimiterControls();
     UpdatePreview();
+    mDelimiter.FocusOtherWhenChosen();
 }
 
 void ExportOptionsDialog::OnOptionChanged(wxCommandEvent&) {

@@ -13,6 +13,7 @@
 #include "exchange/ExchangeChoices.h"
 #include "exchange/ImportPreview.h"
 #include "exchange/ShownText.h"
+#include "exchange/ui/DefaultButton.h"
 #include "exchange/ui/RunImport.h"
 #include "store/ConfigStore.h"
 #include "store/NumberText.h"
@@ -97,7 +98,9 @@ void ImportDialog::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     mTopSizer->Add(buttons, 0, wxALIGN_RIGHT);
-    buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    MakeDefaultButton(this, ok);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
@@ -211,7 +214,9 @@ void ImportDialog::OnFormatHelp(wxCommandEvent&) {
 void ImportDialog::OnDelimiterChanged(wxCommandEvent& event) {
     UpdatePreview();
     // The choice shows or hides the typed text; typing changes no row.
-    if (event.GetId() == kDelimiterChoiceId) UpdateDelimiterControls();
+    if (event.GetId() != kDelimiterChoiceId) return;
+    UpdateDelimiterControls();
+    mDelimiter.FocusOtherWhenChosen();
 }
 
 void ImportDialog::OnDelimiterHelp(wxCommandEvent&) {

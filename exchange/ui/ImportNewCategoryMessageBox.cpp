@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "exchange/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 #include "store/TextHelpers.h"
 
@@ -58,7 +59,9 @@ void ImportNewCategoryMessageBox::CreateControls() {
     top->Add(mText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
-    row->Add(new wxButton(this, wxID_YES, _("&Yes")), 0, wxALL, 5);
+    auto* yes = new wxButton(this, wxID_YES, _("&Yes"));
+    row->Add(yes, 0, wxALL, 5);
+    MakeDefaultButton(this, yes);
     row->Add(new wxButton(this, kYesToAllId, _("Yes to All")), 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
     row->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
 }

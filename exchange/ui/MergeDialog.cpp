@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "exchange/MergedCard.h"
+#include "exchange/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
@@ -79,7 +80,9 @@ void MergeDialog::CreateControls() {
         return control;
     };
     auto button = [&](int id, const wxString& caption) {
-        grid->Add(new wxButton(this, id, caption), 0, wxEXPAND | wxALL, 5);
+        auto* control = new wxButton(this, id, caption);
+        grid->Add(control, 0, wxEXPAND | wxALL, 5);
+        return control;
     };
 
     label(wxString());
@@ -128,7 +131,9 @@ void MergeDialog::CreateControls() {
     label(wxString());
     button(kKeepDatabaseId, _("Keep Database Version"));
     button(kKeepImportedId, _("Keep Imported Version"));
-    button(kKeepMergedId, _("Keep Merged Version"));
+    // Keeping what the form shows stands for OK; the merged sides take
+    // Enter as a new line.
+    MakeDefaultButton(this, button(kKeepMergedId, _("Keep Merged Version")));
 
     label(wxString());
     button(kAlwaysKeepDatabaseId, _("Always Keep Database Version"));

@@ -62,6 +62,8 @@ void FindCardDialog::CreateControls() {
     row->Add(mSearchField, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     mSearchButton = new wxButton(this, kSearchButtonId, _("Search"));
     mSearchButton->Disable();
+    // What Return in the field does.
+    mSearchButton->SetDefault();
     row->Add(mSearchButton, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, 5);
 
     mResultList = new CardList(this, kResultListId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);

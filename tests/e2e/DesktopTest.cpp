@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/strconv.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
+#include "exchange/ui/ExportOptionsDialog.h"
 #include "exchange/ui/ImportDialog.h"
 #include "exchange/ui/ProgressDialog.h"
 #include "shell/ui/FindCardDialog.h"
@@ -253,6 +256,139 @@ TEST_F(Desktop, ACategoryAddedAmongManyComesOnShow) {
         << "row " << added << " is not among the rows on show, " << top << " to " << top + perPage - 1;
     EXPECT_EQ(Setting("CurrentCategory"), "Salt & Pepper");
 }
+
+// The exchange dialogs by keys alone, as they open: Enter presses OK
+// wherever the keyboard is (but on another button), Escape cancels, and a
+// delimiter typed right after "other" is chosen lands in its field.
+struct ExchangeKeys {
+    const char* name;
+    std::vector<int> keys;  // from the first field on
+    const char* typed;      // then, into whichever field has the keyboard
+    std::vector<int> last;
+    bool done;        // the command goes on past the dialog
+    bool otherField;  // the typed delimiter's field has the keyboard before typed
+
+    friend void PrintTo(const ExchangeKeys& keys, std::ostream* out) { *out << keys.name; }
+};
+
+constexpr int kOpen = WXK_SPACE;  // opens a choice's list on the desktop
+const std::vector<int> kChooseDelimited = {kOpen, WXK_DOWN, WXK_RETURN};
+// From the format choice on to the delimiter choice, past the "?" button.
+const std::vector<int> kChooseOther = {WXK_TAB, WXK_TAB, kOpen, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN};
+
+std::vector<int> Joined(std::vector<int> keys, const std::vector<int>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+const ExchangeKeys kImportKeys[] = {
+    {"EnterOnTheFormat", {WXK_RETURN}, "", {}, true, false},
+    {"OtherDelimiterTypedAtOnce", Joined(kChooseDelimited, kChooseOther), "|", {WXK_RETURN}, true, true},
+    {"Escape", {WXK_ESCAPE}, "", {}, false, false},
+};
+
+class ImportByKeys : public Desktop, public testing::WithParamInterface<ExchangeKeys> {};
+
+TEST_P(ImportByKeys, FromTheFirstField) {
+    const ExchangeKeys& c = GetParam();
+    AddCards("Words", {"eins"});
+    Start();
+    const std::string file = account.File("import.txt");
+    // Read as tab-delimited when no delimiter is chosen, as "|"-delimited
+    // when "|" is.
+    std::ofstream(file) << (c.typed[0] ? "Front|Back|Category\nStift|pen|Words\n"
+                                       : "Front\tBack\tCategory\nStift\tpen\tWords\n");
+    bool firstField = false;
+    bool otherField = false;
+    wxString caption, result;
+    {
+        ModalScript script;
+        script.ChooseFile("Import Flashcards", file);
+        script.Run<ImportDialog>("the import dialog", [&](ImportDialog& dialog) {
+            PointAt(&dialog);
+            firstField = HasKeyboard(dialog.FindWindow(ImportDialog::kFormatChoiceId));
+            for (int key : c.keys) Type(key);
+            otherField = HasKeyboard(dialog.FindWindow(ImportDialog::kOtherDelimiterId));
+            if (c.typed[0]) {
+                wxUIActionSimulator().Text(c.typed);
+                Settle();
+            }
+            for (int key : c.last) Type(key);
+        });
+        if (c.done) {
+            script.Run<ProgressDialog>("the import's progress");
+            script.Message(wxID_OK, &caption, &result);
+        }
+        PressKeyOn(List(), 'I', wxMOD_CONTROL);
+    }
+    EXPECT_TRUE(firstField) << "the first field does not have the keyboard";
+    EXPECT_EQ(otherField, c.otherField) << "the typed delimiter does not land in its field";
+    EXPECT_EQ(ListedFronts().size(), c.done ? 2u : 1u);
+    if (c.done) {
+        EXPECT_EQ(caption, "Import Complete");
+        EXPECT_TRUE(result.StartsWith("1 Records Inserted\n")) << result;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ImportByKeys, testing::ValuesIn(kImportKeys),
+                         [](const testing::TestParamInfo<ExchangeKeys>& info) { return std::string(info.param.name); });
+
+// From the encoding on to the format choice, past the "?" button; then on
+// to the delimiter choice.
+const std::vector<int> kExportDelimited = {WXK_TAB, WXK_TAB, kOpen, WXK_DOWN, WXK_RETURN};
+
+const ExchangeKeys kExportKeys[] = {
+    {"EnterOnTheEncoding", {WXK_RETURN}, "", {}, true, false},
+    {"OtherDelimiterTypedAtOnce", Joined(kExportDelimited, kChooseOther), "|", {WXK_RETURN}, true, true},
+    {"Escape", {WXK_ESCAPE}, "", {}, false, false},
+};
+
+class ExportByKeys : public Desktop, public testing::WithParamInterface<ExchangeKeys> {};
+
+TEST_P(ExportByKeys, FromTheFirstField) {
+    const ExchangeKeys& c = GetParam();
+    AddCards("Words", {"eins", "zwei"});
+    Start();
+    const std::string file = account.File("export.txt");
+    bool firstField = false;
+    bool otherField = false;
+    {
+        ModalScript script;
+        script.Run<ExportOptionsDialog>("the export options", [&](ExportOptionsDialog& dialog) {
+            PointAt(&dialog);
+            firstField = HasKeyboard(dialog.FindWindow(ExportOptionsDialog::kEncodingChoiceId));
+            for (int key : c.keys) Type(key);
+            otherField = HasKeyboard(dialog.FindWindow(ExportOptionsDialog::kOtherDelimiterId));
+            if (c.typed[0]) {
+                wxUIActionSimulator().Text(c.typed);
+                Settle();
+            }
+            for (int key : c.last) Type(key);
+        });
+        if (c.done) {
+            script.ChooseFile("Export Flashcards", file);
+            script.Run<ProgressDialog>("the export's progress");
+            script.Message(wxID_OK, "Export Complete", "2 Records Exported");
+        }
+        PointAt(List());
+        Type('T', wxMOD_ALT);
+        Type('E');
+    }
+    EXPECT_TRUE(firstField) << "the first field does not have the keyboard";
+    EXPECT_EQ(otherField, c.otherField) << "the typed delimiter does not land in its field";
+    std::ifstream written(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_EQ(!bytes.empty(), c.done);
+    // The file as UTF-16 behind its mark: the header row is cut by the typed
+    // delimiter.
+    if (c.otherField && bytes.size() > 2) {
+        const wxString text(bytes.data() + 2, wxMBConvUTF16LE(), bytes.size() - 2);
+        EXPECT_TRUE(text.StartsWith("id|Front|Back|")) << text.BeforeFirst('\n');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExportByKeys, testing::ValuesIn(kExportKeys),
+                         [](const testing::TestParamInfo<ExchangeKeys>& info) { return std::string(info.param.name); });
 
 TEST_F(Desktop, AQuickSessionByMouseScoresEveryClickedRowThePreselectedOneToo) {
     AddCards("Words", {"eins", "zwei", "drei"});

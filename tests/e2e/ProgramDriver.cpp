@@ -18,6 +18,7 @@
 #include <wx/weakref.h>
 
 #include "shell/ui/DorvaneFrame.h"
+#include "shell/ui/GtkFunctions.h"
 #include "store/ConfigStore.h"
 #include "support/NativeDialogs.h"
 #include "support/TempHome.h"
@@ -141,6 +142,16 @@ void PressKeyOn(wxWindow* window, int key, int modifiers) {
     PointAt(window);
     wxUIActionSimulator().Char(key, modifiers);
     Settle();
+}
+
+bool HasKeyboard(wxWindow* window) {
+    if (!window) return false;
+    if (wxWindow::FindFocus() == window) return true;
+    static const auto getFocus = GtkFunction<void* (*)(void*)>("gtk_window_get_focus");
+    static const auto isAncestor = GtkFunction<int (*)(void*, void*)>("gtk_widget_is_ancestor");
+    wxWindow* top = wxGetTopLevelParent(window);
+    void* focus = getFocus && isAncestor && top ? getFocus(top->GetHandle()) : nullptr;
+    return focus && (focus == window->GetHandle() || isAncestor(focus, window->GetHandle()));
 }
 
 wxString StoredSetting(const Account& account, const wxString& key) {

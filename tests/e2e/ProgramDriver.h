@@ -68,6 +68,9 @@ void ChooseMenu(wxFrame* frame, int id);
 void PointAt(wxWindow* window);
 // A key (with modifiers) through the display, after PointAt.
 void PressKeyOn(wxWindow* window, int key, int modifiers = wxMOD_NONE);
+// Whether the keyboard is in the window, as GTK has it: the toolkit knows
+// of no window with the keyboard while a part of a choice has it.
+bool HasKeyboard(wxWindow* window);
 
 // A value of the account's settings file as it is on disk; empty when the
 // key is not there.

@@ -170,6 +170,40 @@ TEST_F(MergeDialogUi, KeepMergedChecksTheEditedColumn) {
     EXPECT_EQ(FormatCardId(merged.CardId), FormatCardId(imported.CardId));
 }
 
+// Enter keeps the merged version as the form shows it, from any field but
+// the merged sides, where it makes a new line; and the keep buttons are
+// pressed by Enter as by a click.
+TEST_F(MergeDialogUi, EnterKeepsTheMergedVersionButInTheMergedSides) {
+    const struct {
+        const char* what;
+        int row, column;
+        int result;       // of the dialog after Enter
+        const char* back;  // of the merged card, when kept
+    } cases[] = {
+        {"merged author", kAuthor, kMerged, wxOK, "new back"},
+        {"merged exclusion", kForwardX, kMerged, wxOK, "new back"},
+        {"stored front", kFront, kDatabase, wxOK, "new back"},
+        {"keep stored", kKeepRow, kDatabase, wxOK, "old back"},
+        {"merged back", kBack, kMerged, wxID_NONE, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(test::MakeCard("front", "old back", "", 0, false, false),
+             test::MakeCard("front", "new back", "", 0, false, false));
+        dialog->SetReturnCode(wxID_NONE);
+        test::NoModalDialog noMessage;
+        test::PressKey(Cell(dialog, c.row, c.column), WXK_RETURN);
+        EXPECT_EQ(dialog->GetReturnCode(), c.result);
+        if (c.result == wxOK) {
+            EXPECT_EQ(dialog->GetMergedCard().Back, c.back);
+        } else {
+            const wxString side = Text(dialog, kBack, kMerged)->GetValue();
+            EXPECT_EQ(side.Freq('\n'), 1u) << "Enter made no new line";
+            EXPECT_EQ(side.length(), wxString("new back\n").length());
+        }
+    }
+}
+
 TEST_F(MergeDialogUi, StoppingIsConfirmedFirst) {
     Load(test::MakeCard("a", "b", "", 0, false, false), test::MakeCard("a", "c", "", 0, false, false));
     wxString caption, text;
