@@ -2,6 +2,7 @@
 // Answers for the toolkit's native GTK dialogs that read their result from
 // the GTK widget once the modal hook has answered in place of the user.
 #include <wx/colordlg.h>
+#include <wx/control.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -43,6 +44,14 @@ inline void TypeInFileChooser(wxFileDialog& dialog, const wxString& path) {
         wxMilliSleep(2);
     }
     EXPECT_EQ(dialog.GetPath(), path) << "the file chooser did not take the path";
+}
+
+// The text a label shows on the screen, as GTK has it: a "&" that the
+// toolkit took for a mnemonic is gone from it.
+inline wxString ShownLabelText(wxControl* label) {
+    auto text = GtkFunction<const char* (*)(void*)>("gtk_label_get_text");
+    const char* shown = text && label ? text(label->GetHandle()) : nullptr;
+    return shown ? wxString::FromUTF8(shown) : wxString();
 }
 
 }  // namespace dorvane::test

@@ -5,12 +5,14 @@
 #include <thread>
 
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 #include "exchange/ui/ProgressDialog.h"
 #include "store/Clock.h"
 #include "support/GuiTest.h"
+#include "support/NativeDialogs.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 
 namespace dorvane::test {
@@ -52,7 +54,11 @@ public:
 protected:
     int OnInvoked(ImportNewCategoryMessageBox* box) const override {
         if (mParent) *mParent = box->GetParent();
-        if (mText) *mText = box->GetText();
+        // As GTK shows it, the category's name included.
+        if (mText) {
+            for (wxWindow* child : box->GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(child)) *mText = ShownLabelText(label);
+        }
         wxCommandEvent click(wxEVT_BUTTON, mButton);
         box->GetEventHandler()->ProcessEvent(click);
         return box->GetReturnCode();
