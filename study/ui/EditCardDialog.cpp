@@ -203,6 +203,10 @@ void EditCardDialog::CreateControls() {
     mForwardSchedule->FitToControls();
     mReverseSchedule->FitToControls();
 
+    // The field keeps the width it has without names: a long category name
+    // would otherwise make the editor as wide as the screen. The field grows
+    // with the dialog, and scrolls what it cannot show.
+    mCategory->SetMinSize(wxSize(mCategory->GetBestSize().x, -1));
     CategoryList categories;
     if (!mDatabase || mDatabase->ReadAllCategories(categories) != 0) wxLogError(_("Unable to get category list"));
     for (const CategoryRecord& category : categories) mCategory->Append(category.Name);

@@ -668,6 +668,48 @@ TEST_F(EditCardTest, GeometryIsRestoredOnOpeningAndSavedOnlyByOk) {
     EXPECT_FALSE(saved.maximised);
 }
 
+// A category name is user text of any length: a long one leaves the
+// editor, its least width and the width OK stores as they are with a short
+// one (the field scrolls the name, the list drops down wider), and every
+// name shows in the field and its list as written, an "&" included.
+TEST_F(EditCardTest, ALongCategoryNameLeavesTheEditorsWidthAlone) {
+    const wxString names[] = {"Default", "Salt & Pepper", wxString('x', 200) + " & " + wxString('y', 20)};
+    int shortWidth = 0;
+    int shortMinimum = 0;
+    std::vector<wxString> added;
+    for (const wxString& name : names) {
+        SCOPED_TRACE(name.Left(20));
+        AddCategory(name);
+        added.push_back(name);
+        FlashCard card;
+        card.Front = "front";
+        card.Back = "back";
+        card.CategoryId = IdOf(name);
+        int width = 0;
+        int minimum = 0;
+        Edit(card, DriveEditor([&](Editor& e) {
+            width = e.Dialog()->GetSize().x;
+            minimum = e.Dialog()->GetMinSize().x;
+            EXPECT_EQ(e.Category()->GetValue(), name);
+            std::vector<wxString> listed;
+            for (unsigned row = 0; row < e.Category()->GetCount(); ++row) listed.push_back(e.Category()->GetString(row));
+            EXPECT_EQ(listed, added);
+            e.Press(wxID_OK);
+        }));
+        WindowPlacement saved;
+        ASSERT_TRUE(ParseWindowPlacement(Setting(kGeometryKey).value_or(""), saved));
+        EXPECT_EQ(saved.width, width);
+        OpenConfig()->DeleteEntry(kGeometryKey);
+        if (added.size() == 1) {
+            shortWidth = width;
+            shortMinimum = minimum;
+            continue;
+        }
+        EXPECT_EQ(minimum, shortMinimum) << "the name widened the editor's least width";
+        EXPECT_EQ(width, shortWidth) << "the name widened the editor";
+    }
+}
+
 // Every label fits its text, no two controls of a page overlap and the
 // editor fits a 1024 x 768 screen, on every page; with DORVANE_SHOTS naming
 // a folder, each page is saved there as a picture to look at.
