@@ -159,6 +159,8 @@ void EditCardDialog::CreateControls() {
     mBack = new wxTextCtrl(text, kBackId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     addField(text, mBack, 1, wxEXPAND);
     mNotebook->AddPage(text, _("Text"), false);
+    SelectPlaceholder(mFront, &FlashCard::Front);
+    SelectPlaceholder(mBack, &FlashCard::Back);
 
     wxPanel* details = makePage(kDetailsPageId);
     addLabel(details, _("Category"), wxALL);
@@ -220,6 +222,26 @@ void EditCardDialog::CreateControls() {
         mReverseSchedule->Hide();
     }
     MakeRoomForTabs(mNotebook);
+}
+
+void EditCardDialog::SelectPlaceholder(wxTextCtrl* field, wxString FlashCard::*side) {
+    const auto select = [this, field, side] {
+        // Once GTK has put the cursor where the focus or the click left it.
+        CallAfter([this, field, side] {
+            const wxString& placeholder = mCard.*side;
+            if (IsNullCardId(mCard.CardId) && !placeholder.empty() && field->GetValue() == placeholder &&
+                field->HasFocus())
+                field->SelectAll();
+        });
+    };
+    field->Bind(wxEVT_SET_FOCUS, [select](wxFocusEvent& event) {
+        select();
+        event.Skip();
+    });
+    field->Bind(wxEVT_LEFT_UP, [select](wxMouseEvent& event) {
+        select();
+        event.Skip();
+    });
 }
 
 void EditCardDialog::SetCard(const FlashCard& card) {

@@ -21,6 +21,7 @@
 #include "study/ui/StudyPanel.h"
 #include "tests/e2e/ProgramTest.h"
 #include "tests/e2e/ScreenStack.h"
+#include "tests/study/ui/EditorDriver.h"
 
 namespace dorvane {
 namespace {
@@ -30,6 +31,12 @@ using namespace test;
 // A key from the keyboard, to whichever window has it now.
 void Type(int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator().Char(key, modifiers);
+    Settle();
+}
+
+// Text from the keyboard, to whichever window has it now.
+void TypeText(const char* text) {
+    wxUIActionSimulator().Text(text);
     Settle();
 }
 
@@ -283,6 +290,50 @@ TEST_F(Desktop, ADialogOpenedFromTheStudyViewRightAfterAClickKeepsTheKeys) {
     EXPECT_TRUE(focusInEditor) << "the study view took the focus from the editor";
     EXPECT_EQ(Shown(), "eins back") << "keys reached the study view behind the editor";
     EXPECT_FALSE(Introduced("eins"));
+}
+
+// A click in a field of a new card that still holds its placeholder selects
+// it, so that typing replaces it; the field with the keyboard from the
+// start is no exception. A click in a stored card's text puts the cursor
+// where it went.
+TEST_F(Desktop, AClickInANewCardsFieldLetsTypingReplaceThePlaceholder) {
+    AddCards("Words", {"eins"});
+    Start();
+    const struct {
+        const char* how;
+        std::function<void()> open;
+        const char* front;
+        const char* back;
+    } cases[] = {
+        {"a new card", [&] { PressKeyOn(List(), 'N', wxMOD_CONTROL); }, "Hund", "dog"},
+        {"a stored card",
+         [&] {
+             ClickListRow(List(), 0);
+             PressKeyOn(List(), 'E', wxMOD_CONTROL);
+         },
+         "einsHund", "eins backdog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        {
+            ModalScript script;
+            script.Run<EditCardDialog>("the card editor", [](EditCardDialog& dialog) {
+                Editor editor(&dialog);
+                // The Front has the keyboard from the start, the Back takes
+                // it with the click.
+                for (const auto& [field, text] : {std::pair{editor.Front(), "Hund"}, {editor.Back(), "dog"}}) {
+                    ClickAt(field, wxPoint(field->GetSize().x / 2, field->GetSize().y / 2));
+                    TypeText(text);
+                }
+                ClickButton(ButtonOf(&dialog, wxID_OK));
+            });
+            c.open();
+        }
+        std::unique_ptr<CardDatabase> disk = Disk();
+        const FlashCard card = CardWithFront(*disk, c.front);
+        EXPECT_EQ(card.Back, c.back);
+    }
+    EXPECT_EQ(AllCards(*Disk()).size(), 2u);
 }
 
 // The caption on a first start after a command-line import: the name as
