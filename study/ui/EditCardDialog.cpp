@@ -132,7 +132,11 @@ void EditCardDialog::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALIGN_CENTER_VERTICAL);
+    // Enter in a single-line field is OK; the multi-line ones take it for
+    // a new line.
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL);
 
     // Each page: labels and fields one under the other; the first label
