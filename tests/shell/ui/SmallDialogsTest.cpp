@@ -32,6 +32,8 @@ TEST_F(SmallDialogsUi, AboutShowsTheVersionAndEndsWithOkOrEscape) {
     } cases[] = {
         {"OK", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_OK)); }, wxID_OK},
         {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(wxID_OK), WXK_ESCAPE); }, wxCANCEL},
+        // OK has the keyboard and is the default button.
+        {"Enter", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d)); }, wxID_OK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -142,4 +144,31 @@ TEST_F(SmallDialogsUi, MoveDatabaseSwitchesThePathAndBrowsesForAFolder) {
     EXPECT_EQ(result, wxOK);
     EXPECT_EQ(dialog.GetDirectory(), second);
     EXPECT_EQ(ShowModalAndDo(dialog, [&] { ClickButton(dialog.FindWindow(wxID_CANCEL)); }), wxCANCEL);
+}
+
+TEST_F(SmallDialogsUi, MoveDatabaseTakesEnterForOkAndEscapeForCancel) {
+    const struct {
+        const char* label;
+        std::function<void(MoveDatabaseDialog&)> end;
+        int result;
+    } cases[] = {
+        {"Enter in the path",
+         [](MoveDatabaseDialog& d) {
+             ClickButton(d.FindWindow(MoveDatabaseDialog::kOtherFolderId));
+             EXPECT_TRUE(EnterEnds(&d, d.FindWindow(MoveDatabaseDialog::kPathId)));
+         },
+         wxOK},
+        {"Enter on a choice",
+         [](MoveDatabaseDialog& d) {
+             EXPECT_TRUE(EnterEnds(&d, d.FindWindow(MoveDatabaseDialog::kDefaultFolderId)));
+         },
+         wxOK},
+        {"Escape", [](MoveDatabaseDialog& d) { PressKey(d.FindWindow(MoveDatabaseDialog::kPathId), WXK_ESCAPE); },
+         wxCANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MoveDatabaseDialog dialog(parent.get());
+        EXPECT_EQ(ShowModalAndDo(dialog, [&] { c.end(dialog); }), c.result);
+    }
 }

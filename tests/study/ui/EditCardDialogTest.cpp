@@ -703,13 +703,7 @@ TEST_F(EditCardTest, EnterIsOkExceptInAMultiLineField) {
             for (wxWindow* page = field; page->GetParent(); page = page->GetParent()) {
                 if (page->GetParent() == e.Book()) e.ShowPage(e.Book()->FindPage(page));
             }
-            test::PressKey(field, WXK_RETURN);
-            // A button pressed from the keyboard shows itself pressed for a
-            // moment before it acts: a field that takes Enter is given
-            // longer than that.
-            const auto isClosed = [&] { return !e.Dialog()->IsShown(); };
-            if (!f.ok) test::Settle(600);
-            const bool closed = f.ok ? test::WaitUntil(isClosed) : isClosed();
+            const bool closed = test::EnterEnds(e.Dialog(), field);
             EXPECT_EQ(closed, f.ok);
             if (closed) return;
             if (!f.ok) {

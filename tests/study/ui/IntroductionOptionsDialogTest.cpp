@@ -165,6 +165,10 @@ TEST_F(IntroductionOptionsUi, ResultCodesAreOkAndCancel) {
         {"Cancel", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_CANCEL)); }, wxCANCEL},
         {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(wxID_OK), WXK_ESCAPE); }, wxCANCEL},
         {"close box", [](wxDialog& d) { d.Close(); }, wxCANCEL},
+        // OK is the default button.
+        {"Enter in the seconds", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d, Seconds(d))); }, wxOK},
+        {"Enter on a choice", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d, During(d))); }, wxOK},
+        {"Enter as it opens", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d)); }, wxOK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
