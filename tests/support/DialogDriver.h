@@ -144,6 +144,14 @@ inline void PressKey(wxWindow* focus, int keyCode) {
     Settle();
 }
 
+// One way of ending a dialog and the code it should end with, for a table
+// of cases.
+struct DialogEnding {
+    const char* label;
+    std::function<void(wxDialog&)> end;
+    int result;
+};
+
 // Presses Enter, in focus when given, else in the window with the keyboard,
 // and tells whether that ended the dialog. A button pressed from the
 // keyboard shows itself pressed for a moment before it acts: the dialog is

@@ -25,11 +25,7 @@ protected:
 }  // namespace
 
 TEST_F(SmallDialogsUi, AboutShowsTheVersionAndEndsWithOkOrEscape) {
-    const struct {
-        const char* label;
-        std::function<void(wxDialog&)> end;
-        int result;
-    } cases[] = {
+    const DialogEnding cases[] = {
         {"OK", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_OK)); }, wxID_OK},
         {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(wxID_OK), WXK_ESCAPE); }, wxCANCEL},
         // OK has the keyboard and is the default button.
@@ -147,23 +143,19 @@ TEST_F(SmallDialogsUi, MoveDatabaseSwitchesThePathAndBrowsesForAFolder) {
 }
 
 TEST_F(SmallDialogsUi, MoveDatabaseTakesEnterForOkAndEscapeForCancel) {
-    const struct {
-        const char* label;
-        std::function<void(MoveDatabaseDialog&)> end;
-        int result;
-    } cases[] = {
+    const DialogEnding cases[] = {
         {"Enter in the path",
-         [](MoveDatabaseDialog& d) {
+         [](wxDialog& d) {
              ClickButton(d.FindWindow(MoveDatabaseDialog::kOtherFolderId));
              EXPECT_TRUE(EnterEnds(&d, d.FindWindow(MoveDatabaseDialog::kPathId)));
          },
          wxOK},
         {"Enter on a choice",
-         [](MoveDatabaseDialog& d) {
+         [](wxDialog& d) {
              EXPECT_TRUE(EnterEnds(&d, d.FindWindow(MoveDatabaseDialog::kDefaultFolderId)));
          },
          wxOK},
-        {"Escape", [](MoveDatabaseDialog& d) { PressKey(d.FindWindow(MoveDatabaseDialog::kPathId), WXK_ESCAPE); },
+        {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(MoveDatabaseDialog::kPathId), WXK_ESCAPE); },
          wxCANCEL},
     };
     for (const auto& c : cases) {

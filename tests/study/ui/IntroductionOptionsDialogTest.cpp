@@ -156,11 +156,7 @@ TEST_F(IntroductionOptionsUi, AfterIgnoresTheSecondsAndKeepsTheStoredThreshold) 
 }
 
 TEST_F(IntroductionOptionsUi, ResultCodesAreOkAndCancel) {
-    const struct {
-        const char* label;
-        std::function<void(wxDialog&)> end;
-        int result;
-    } cases[] = {
+    const DialogEnding cases[] = {
         {"OK", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_OK)); }, wxOK},
         {"Cancel", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_CANCEL)); }, wxCANCEL},
         {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(wxID_OK), WXK_ESCAPE); }, wxCANCEL},
