@@ -48,7 +48,12 @@ void AboutDialog::CreateControls() {
                               _("Warning: this program is protected by copyright law. Copying or\n"
                                 "distributing it, or any part of it, without permission is prohibited.")),
              0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
-    top->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    // OK, not the unseen Cancel before it, has the keyboard as the dialog
+    // opens, and Enter presses it.
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    ok->SetFocus();
+    top->Add(ok, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     top->Fit(this);
 }
 

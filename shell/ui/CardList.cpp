@@ -72,7 +72,10 @@ bool CardList::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
 void CardList::OnListSize(wxSizeEvent& event) {
     event.Skip();
     if (!mFitColumns) return;
-    const int number = std::max(mList->GetColumnWidth(0), mList->GetTextExtent("000000").x);
+    // Room for seven digits and the cell's margins: a dictionary-sized
+    // category numbers its cards past 100,000.
+    const int number =
+        std::max(mList->GetColumnWidth(0), mList->GetTextExtent("0000000").x + 2 * mList->GetCharWidth());
     const int rest = mList->GetClientSize().x - number - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, mList);
     if (rest < 2) return;
     mList->SetColumnWidth(0, number);

@@ -47,8 +47,13 @@ void LearningProgress::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
 
-    mCategoryLine = new wxStaticText(this, wxID_STATIC, _("Category: "));
-    top->Add(mCategoryLine, 0, wxALL, 5);
+    // The counts set the dialog's width; a category name longer than that
+    // is cut short with an ellipsis (and shown whole in the tool tip)
+    // rather than widening the dialog.
+    mCategoryLine = new wxStaticText(this, wxID_STATIC, _("Category: "), wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    mCategoryLine->SetMinSize(mCategoryLine->GetBestSize());
+    top->Add(mCategoryLine, 0, wxEXPAND | wxALL, 5);
 
     const auto addCount = [this](wxSizer* grid, int id, const wxString& label) {
         auto* count = new wxStaticText(this, id, _("counting..."), wxDefaultPosition, wxDefaultSize,
@@ -77,14 +82,19 @@ void LearningProgress::CreateControls() {
     addDirection(_("Forward"), kForwardIds, mForward, wxLEFT | wxRIGHT | wxBOTTOM);
     addDirection(_("Reverse (Front/Back Swapped)"), kReverseIds, mReverse, wxALL);
 
-    // Unseen buttons, so that Escape and the close box end the dialog.
+    // Unseen buttons, so that Escape and the close box end the dialog, and
+    // Enter: OK has the keyboard as the dialog opens and is its default.
     new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxSize(0, 0));
-    new wxButton(this, wxID_OK, _("&OK"), wxDefaultPosition, wxSize(0, 0));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"), wxDefaultPosition, wxSize(0, 0));
+    ok->SetDefault();
+    ok->SetFocus();
 }
 
 void LearningProgress::ShowCounts() {
     // The name as it stands: no mnemonics.
-    mCategoryLine->SetLabelText(_("Category: ") + mCounts.categoryName);
+    const wxString line = _("Category: ") + mCounts.categoryName;
+    mCategoryLine->SetLabelText(line);
+    mCategoryLine->SetToolTip(line);
     ShowWindowIfChanged(GetSizer(), mCategoryLine, ShowsCategoryLine(mCounts));
     const auto show = [](wxStaticText* label, std::int32_t value) { label->SetLabel(wxString::Format("%i", value)); };
     show(mTotal, mCounts.total);

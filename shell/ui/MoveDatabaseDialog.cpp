@@ -62,7 +62,9 @@ void MoveDatabaseDialog::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0);
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxLEFT, 5);
 }
 

@@ -132,7 +132,11 @@ void EditCardDialog::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALIGN_CENTER_VERTICAL);
+    // Enter in a single-line field is OK; the multi-line ones take it for
+    // a new line.
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL);
 
     // Each page: labels and fields one under the other; the first label
@@ -159,6 +163,8 @@ void EditCardDialog::CreateControls() {
     mBack = new wxTextCtrl(text, kBackId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     addField(text, mBack, 1, wxEXPAND);
     mNotebook->AddPage(text, _("Text"), false);
+    SelectPlaceholder(mFront, &FlashCard::Front);
+    SelectPlaceholder(mBack, &FlashCard::Back);
 
     wxPanel* details = makePage(kDetailsPageId);
     addLabel(details, _("Category"), wxALL);
@@ -203,6 +209,10 @@ void EditCardDialog::CreateControls() {
     mForwardSchedule->FitToControls();
     mReverseSchedule->FitToControls();
 
+    // The field keeps the width it has without names: a long category name
+    // would otherwise make the editor as wide as the screen. The field grows
+    // with the dialog, and scrolls what it cannot show.
+    mCategory->SetMinSize(wxSize(mCategory->GetBestSize().x, -1));
     CategoryList categories;
     if (!mDatabase || mDatabase->ReadAllCategories(categories) != 0) wxLogError(_("Unable to get category list"));
     for (const CategoryRecord& category : categories) mCategory->Append(category.Name);
@@ -216,6 +226,26 @@ void EditCardDialog::CreateControls() {
         mReverseSchedule->Hide();
     }
     MakeRoomForTabs(mNotebook);
+}
+
+void EditCardDialog::SelectPlaceholder(wxTextCtrl* field, wxString FlashCard::*side) {
+    const auto select = [this, field, side] {
+        // Once GTK has put the cursor where the focus or the click left it.
+        CallAfter([this, field, side] {
+            const wxString& placeholder = mCard.*side;
+            if (IsNullCardId(mCard.CardId) && !placeholder.empty() && field->GetValue() == placeholder &&
+                field->HasFocus())
+                field->SelectAll();
+        });
+    };
+    field->Bind(wxEVT_SET_FOCUS, [select](wxFocusEvent& event) {
+        select();
+        event.Skip();
+    });
+    field->Bind(wxEVT_LEFT_UP, [select](wxMouseEvent& event) {
+        select();
+        event.Skip();
+    });
 }
 
 void EditCardDialog::SetCard(const FlashCard& card) {

@@ -62,6 +62,11 @@ private:
     class FieldsHost;
 
     void CreateControls();
+    // A new card comes with texts in its Front and Back that ask for the
+    // user's own. While the field still holds the card's text, that text is
+    // selected whenever the field gets the keyboard or a click, so that
+    // typing replaces it.
+    void SelectPlaceholder(wxTextCtrl* field, wxString FlashCard::*side);
     void SetControlsFromCard();
     void Finish(int result);
 

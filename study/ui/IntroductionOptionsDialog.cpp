@@ -62,7 +62,9 @@ void IntroductionOptionsDialog::CreateControls() {
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttonRow, 1, wxALIGN_RIGHT | wxALL, 5);
-    buttonRow->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALIGN_BOTTOM);
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttonRow->Add(ok, 0, wxALIGN_BOTTOM);
     buttonRow->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_BOTTOM | wxLEFT, 5);
 }
 

@@ -26,6 +26,7 @@
 #include "study/ui/StudyPanel.h"
 #include "tests/e2e/ProgramTest.h"
 #include "tests/e2e/ScreenStack.h"
+#include "tests/study/ui/EditorDriver.h"
 
 namespace dorvane {
 namespace {
@@ -36,6 +37,19 @@ using namespace test;
 void Type(int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator().Char(key, modifiers);
     Settle();
+}
+
+// Text from the keyboard, to whichever window has it now.
+void TypeText(const char* text) {
+    wxUIActionSimulator().Text(text);
+    Settle();
+}
+
+// The name of the window with the keyboard focus, for a failure's message.
+wxString FocusName() {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return "nothing";
+    return wxString::Format("%s %d", focus->GetClassInfo()->GetClassName(), focus->GetId());
 }
 
 class Desktop : public ProgramTest {
@@ -543,6 +557,109 @@ TEST_F(Desktop, ADialogOpenedFromTheStudyViewRightAfterAClickKeepsTheKeys) {
     EXPECT_TRUE(focusInEditor) << "the study view took the focus from the editor";
     EXPECT_EQ(Shown(), "eins back") << "keys reached the study view behind the editor";
     EXPECT_FALSE(Introduced("eins"));
+}
+
+// A dialog answered from the keyboard alone: the new card's placeholders
+// give way to what is typed, Tab walks on to the Author on the second page,
+// and Enter there is OK; a card typed the same way and left with Escape is
+// not saved.
+TEST_F(Desktop, ANewCardTypedByKeysIsSavedByEnterAndDroppedByEscape) {
+    AddCards("Words", {"eins"});
+    Start();
+    const struct {
+        const char* front;
+        int leave;
+        bool saved;
+    } ways[] = {{"Hund", WXK_RETURN, true}, {"Katze", WXK_ESCAPE, false}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.front);
+        bool onAuthor = false;
+        wxString focus;
+        bool closed = false;
+        {
+            ModalScript script;
+            script.Run<EditCardDialog>("the card editor", [&](EditCardDialog& dialog) {
+                Editor editor(&dialog);
+                TypeText(way.front);
+                Type(WXK_TAB);
+                TypeText("dog");
+                // Out of the text page past OK and Cancel to the page tabs,
+                // Right to the details, into them and past the category's
+                // field and its drop-down button to the Author.
+                for (int key : {WXK_TAB, WXK_TAB, WXK_TAB, WXK_RIGHT, WXK_TAB, WXK_TAB, WXK_TAB}) Type(key);
+                focus = FocusName();
+                onAuthor = wxWindow::FindFocus() == editor.Details(EditCardDialog::kAuthorId);
+                TypeText("me");
+                Type(way.leave);
+                // A button pressed from the keyboard shows itself pressed
+                // for a moment before it acts.
+                closed = WaitUntil([&] { return !dialog.IsShown(); });
+                if (!closed) Type(WXK_ESCAPE);
+            });
+            PressKeyOn(List(), 'N', wxMOD_CONTROL);
+        }
+        EXPECT_TRUE(onAuthor) << "Tab went to " << focus;
+        EXPECT_TRUE(closed) << "the key did not end the editor";
+        std::unique_ptr<CardDatabase> disk = Disk();
+        const FlashCardList cards = AllCards(*disk);
+        const auto typed = std::find_if(cards.begin(), cards.end(), [&](const FlashCard& card) {
+            return card.Front.Contains(way.front);
+        });
+        if (!way.saved) {
+            EXPECT_EQ(typed, cards.end()) << "Escape saved the card";
+            continue;
+        }
+        ASSERT_NE(typed, cards.end()) << "Enter saved no card";
+        EXPECT_EQ(typed->Front, way.front) << "the typing did not replace the placeholder";
+        EXPECT_EQ(typed->Back, "dog") << "the typing did not replace the placeholder";
+        EXPECT_EQ(typed->Author, "me");
+        EXPECT_EQ(typed->CategoryId, CategoryIdOf(*disk, "Words"));
+    }
+    EXPECT_EQ(ListedFronts(), (std::vector<wxString>{"eins", "Hund"}));
+}
+
+// A click in a field of a new card that still holds its placeholder selects
+// it, so that typing replaces it; the field with the keyboard from the
+// start is no exception. A click in a stored card's text puts the cursor
+// where it went.
+TEST_F(Desktop, AClickInANewCardsFieldLetsTypingReplaceThePlaceholder) {
+    AddCards("Words", {"eins"});
+    Start();
+    const struct {
+        const char* how;
+        std::function<void()> open;
+        const char* front;
+        const char* back;
+    } cases[] = {
+        {"a new card", [&] { PressKeyOn(List(), 'N', wxMOD_CONTROL); }, "Hund", "dog"},
+        {"a stored card",
+         [&] {
+             ClickListRow(List(), 0);
+             PressKeyOn(List(), 'E', wxMOD_CONTROL);
+         },
+         "einsHund", "eins backdog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        {
+            ModalScript script;
+            script.Run<EditCardDialog>("the card editor", [](EditCardDialog& dialog) {
+                Editor editor(&dialog);
+                // The Front has the keyboard from the start, the Back takes
+                // it with the click.
+                for (const auto& [field, text] : {std::pair{editor.Front(), "Hund"}, {editor.Back(), "dog"}}) {
+                    ClickAt(field, wxPoint(field->GetSize().x / 2, field->GetSize().y / 2));
+                    TypeText(text);
+                }
+                ClickButton(ButtonOf(&dialog, wxID_OK));
+            });
+            c.open();
+        }
+        std::unique_ptr<CardDatabase> disk = Disk();
+        const FlashCard card = CardWithFront(*disk, c.front);
+        EXPECT_EQ(card.Back, c.back);
+    }
+    EXPECT_EQ(AllCards(*Disk()).size(), 2u);
 }
 
 // The caption on a first start after a command-line import: the name as

@@ -144,6 +144,26 @@ inline void PressKey(wxWindow* focus, int keyCode) {
     Settle();
 }
 
+// One way of ending a dialog and the code it should end with, for a table
+// of cases.
+struct DialogEnding {
+    const char* label;
+    std::function<void(wxDialog&)> end;
+    int result;
+};
+
+// Presses Enter, in focus when given, else in the window with the keyboard,
+// and tells whether that ended the dialog. A button pressed from the
+// keyboard shows itself pressed for a moment before it acts: the dialog is
+// given that long.
+inline bool EnterEnds(wxWindow* dialog, wxWindow* focus = nullptr) {
+    if (focus) focus->SetFocus();
+    Settle();
+    wxUIActionSimulator().Char(WXK_RETURN);
+    for (int waited = 0; waited < 600 && dialog->IsShown(); waited += 20) Settle(20);
+    return !dialog->IsShown();
+}
+
 // Replaces the text control's text by typing.
 inline void TypeInto(wxTextCtrl* text, const wxString& typed) {
     text->SetFocus();

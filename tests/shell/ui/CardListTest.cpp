@@ -430,5 +430,24 @@ TEST_F(CardListTest, ColumnWidthsAreSharedOutFirstThenStoredAndReadBack) {
     for (int column = 0; column < 3; ++column) EXPECT_EQ(Ctrl()->GetColumnWidth(column), widths[column]) << column;
 }
 
+// A first list leaves the number column room for the widest numbers a
+// large category holds: what a plain list of the same font needs to draw
+// them whole, by its own measure, fits in the width the column was given.
+TEST_F(CardListTest, TheNumberColumnShowsSevenDigitNumbersWhole) {
+    ASSERT_EQ(db.InsertFlashCard(MakeCard("large", "deck", 0, 9999999)), 0);
+    DestroyFrame();
+    OpenConfig()->DeleteEntry("ListHostFrameCardListColumns");
+    MakeList();
+    ASSERT_EQ(Cell(Ctrl()->GetItemCount() - 1, 0), "9999999");
+
+    auto* plain = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 100), wxLC_REPORT);
+    plain->SetFont(Ctrl()->GetFont());
+    plain->InsertColumn(0, "#");
+    plain->InsertItem(0, "9999999");
+    plain->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    EXPECT_GT(plain->GetColumnWidth(0), plain->GetTextExtent("9999999").x);
+    EXPECT_GE(Ctrl()->GetColumnWidth(0), plain->GetColumnWidth(0));
+}
+
 }  // namespace
 }  // namespace dorvane

@@ -89,6 +89,43 @@ TEST_F(LearningProgressUi, NamesTheCategoryOnlyFromTwoCardsAndTheCloseBoxEndsIt)
     }
 }
 
+// The category's name is user text of any length: a long one leaves the
+// dialog as wide as a short one does, cut short where it must be and whole
+// in the line's tool tip. Enter ends the dialog with OK.
+TEST_F(LearningProgressUi, ALongCategoryNameLeavesTheDialogsWidthAloneAndEnterEndsIt) {
+    const wxString names[] = {"Salt & Pepper", wxString('x', 200) + " & " + wxString('y', 20)};
+    int shortWidth = 0;
+    for (const wxString& name : names) {
+        SCOPED_TRACE(name.Left(20));
+        AddCards(AddCategory(name), 2, Due::New);
+        ASSERT_TRUE(WriteConfigString("CurrentCategory", name));
+        LearningProgress dialog(&db, parent.get());
+        wxString line;
+        wxString tip;
+        bool inside = false;
+        bool whole = false;
+        const int result = ShowModalAndDo(dialog, [&] {
+            wxStaticText* category = CategoryLine(dialog);
+            ASSERT_TRUE(category);
+            line = category->GetLabelText();
+            tip = category->GetToolTipText();
+            inside = wxRect(dialog.GetClientSize()).Contains(category->GetRect());
+            whole = category->GetSize().x >= category->GetTextExtent(line).x;
+            EXPECT_TRUE(EnterEnds(&dialog));
+        });
+        EXPECT_EQ(result, wxOK);
+        EXPECT_EQ(line, "Category: " + name);
+        EXPECT_EQ(tip, "Category: " + name);
+        EXPECT_TRUE(inside) << "the line reaches outside the dialog";
+        if (name == names[0]) {
+            EXPECT_TRUE(whole) << "a short name is cut off";
+            shortWidth = dialog.GetSize().x;
+            continue;
+        }
+        EXPECT_EQ(dialog.GetSize().x, shortWidth) << "the name widened the dialog";
+    }
+}
+
 TEST_F(LearningProgressUi, CountsHeldByAnotherCopySaySo) {
     AddCards(AddCategory("Words"), 3, Due::Now);
     ASSERT_EQ(db.ExecuteSql("PRAGMA busy_timeout=0"), 0);

@@ -25,13 +25,11 @@ protected:
 }  // namespace
 
 TEST_F(SmallDialogsUi, AboutShowsTheVersionAndEndsWithOkOrEscape) {
-    const struct {
-        const char* label;
-        std::function<void(wxDialog&)> end;
-        int result;
-    } cases[] = {
+    const DialogEnding cases[] = {
         {"OK", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_OK)); }, wxID_OK},
         {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(wxID_OK), WXK_ESCAPE); }, wxCANCEL},
+        // OK has the keyboard and is the default button.
+        {"Enter", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d)); }, wxID_OK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -142,4 +140,27 @@ TEST_F(SmallDialogsUi, MoveDatabaseSwitchesThePathAndBrowsesForAFolder) {
     EXPECT_EQ(result, wxOK);
     EXPECT_EQ(dialog.GetDirectory(), second);
     EXPECT_EQ(ShowModalAndDo(dialog, [&] { ClickButton(dialog.FindWindow(wxID_CANCEL)); }), wxCANCEL);
+}
+
+TEST_F(SmallDialogsUi, MoveDatabaseTakesEnterForOkAndEscapeForCancel) {
+    const DialogEnding cases[] = {
+        {"Enter in the path",
+         [](wxDialog& d) {
+             ClickButton(d.FindWindow(MoveDatabaseDialog::kOtherFolderId));
+             EXPECT_TRUE(EnterEnds(&d, d.FindWindow(MoveDatabaseDialog::kPathId)));
+         },
+         wxOK},
+        {"Enter on a choice",
+         [](wxDialog& d) {
+             EXPECT_TRUE(EnterEnds(&d, d.FindWindow(MoveDatabaseDialog::kDefaultFolderId)));
+         },
+         wxOK},
+        {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(MoveDatabaseDialog::kPathId), WXK_ESCAPE); },
+         wxCANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MoveDatabaseDialog dialog(parent.get());
+        EXPECT_EQ(ShowModalAndDo(dialog, [&] { c.end(dialog); }), c.result);
+    }
 }

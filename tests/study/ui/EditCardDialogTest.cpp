@@ -31,6 +31,7 @@
 #include "store/WindowPlacement.h"
 #include "study/ui/EditCardDialog.h"
 #include "study/ui/EditSchedulePanel.h"
+#include "support/DialogDriver.h"
 #include "support/TempHome.h"
 #include "tests/study/ui/EditorDriver.h"
 
@@ -666,6 +667,100 @@ TEST_F(EditCardTest, GeometryIsRestoredOnOpeningAndSavedOnlyByOk) {
     EXPECT_EQ(saved.width, 720);
     EXPECT_EQ(saved.height, 620);
     EXPECT_FALSE(saved.maximised);
+}
+
+// Enter in a single-line field or on a check box of any page is OK, as
+// usual on a desktop; a multi-line field takes it for a new line and the
+// editor stays open.
+TEST_F(EditCardTest, EnterIsOkExceptInAMultiLineField) {
+    AddCategory("Default");
+    ShowSchedules(true);
+    const FlashCard stored = FullCard(IdOf("Default"));
+    const struct {
+        const char* name;
+        std::function<wxWindow*(Editor&)> field;
+        bool ok;
+    } fields[] = {
+        {"Front", [](Editor& e) { return e.Front(); }, false},
+        {"Back", [](Editor& e) { return e.Back(); }, false},
+        {"Notes", [](Editor& e) { return e.Details(Ids::kNotesId); }, false},
+        {"Category", [](Editor& e) { return e.Category(); }, true},
+        {"Author", [](Editor& e) { return e.Details(Ids::kAuthorId); }, true},
+        {"Chapter", [](Editor& e) { return e.Details(Ids::kChapterId); }, true},
+        {"Introduction Order", [](Editor& e) { return e.Details(Ids::kIntroductionOrderId); }, true},
+        {"reverse exclusion", [](Editor& e) { return e.Excluded(Ids::kReverseExcludedId); }, true},
+        {"interval", [](Editor& e) { return e.Interval(Ids::kForwardScheduleId); }, true},
+        {"difficulty", [](Editor& e) { return e.Difficulty(Ids::kReverseScheduleId); }, true},
+        {"introduced", [](Editor& e) { return e.Introduced(Ids::kReverseScheduleId); }, true},
+    };
+    int saves = 0;
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        Edit(stored, DriveEditor([&f](Editor& e) {
+            wxWindow* field = f.field(e);
+            ASSERT_TRUE(field);
+            // The page that holds the field, on show.
+            for (wxWindow* page = field; page->GetParent(); page = page->GetParent()) {
+                if (page->GetParent() == e.Book()) e.ShowPage(e.Book()->FindPage(page));
+            }
+            const bool closed = test::EnterEnds(e.Dialog(), field);
+            EXPECT_EQ(closed, f.ok);
+            if (closed) return;
+            if (!f.ok) {
+                auto* text = dynamic_cast<wxTextCtrl*>(field);
+                EXPECT_TRUE(text && text->GetValue().Contains("\n")) << "no new line";
+            }
+            e.Press(wxID_CANCEL);
+        }));
+        if (f.ok) ++saves;
+        EXPECT_EQ(observer.count, saves);
+    }
+    // The card came back as it was, the check boxes included.
+    const FlashCard read = Read(stored.CardId);
+    EXPECT_EQ(read.ReverseX, stored.ReverseX);
+    EXPECT_EQ(read.Reverse.Introduced, stored.Reverse.Introduced);
+}
+
+// A category name is user text of any length: a long one leaves the
+// editor, its least width and the width OK stores as they are with a short
+// one (the field scrolls the name, the list drops down wider), and every
+// name shows in the field and its list as written, an "&" included.
+TEST_F(EditCardTest, ALongCategoryNameLeavesTheEditorsWidthAlone) {
+    const wxString names[] = {"Default", "Salt & Pepper", wxString('x', 200) + " & " + wxString('y', 20)};
+    int shortWidth = 0;
+    int shortMinimum = 0;
+    std::vector<wxString> added;
+    for (const wxString& name : names) {
+        SCOPED_TRACE(name.Left(20));
+        AddCategory(name);
+        added.push_back(name);
+        FlashCard card;
+        card.Front = "front";
+        card.Back = "back";
+        card.CategoryId = IdOf(name);
+        int width = 0;
+        int minimum = 0;
+        Edit(card, DriveEditor([&](Editor& e) {
+            width = e.Dialog()->GetSize().x;
+            minimum = e.Dialog()->GetMinSize().x;
+            EXPECT_EQ(e.Category()->GetValue(), name);
+            std::vector<wxString> listed;
+            for (unsigned row = 0; row < e.Category()->GetCount(); ++row) listed.push_back(e.Category()->GetString(row));
+            EXPECT_EQ(listed, added);
+            e.Press(wxID_OK);
+        }));
+        WindowPlacement saved;
+        ASSERT_TRUE(ParseWindowPlacement(Setting(kGeometryKey).value_or(""), saved));
+        EXPECT_EQ(saved.width, width);
+        OpenConfig()->DeleteEntry(kGeometryKey);
+        if (added.size() == 1) {
+            shortWidth = width;
+            shortMinimum = minimum;
+            continue;
+        }
+        EXPECT_EQ(minimum, shortMinimum) << "the name widened the editor's least width";
+        EXPECT_EQ(width, shortWidth) << "the name widened the editor";
+    }
 }
 
 // Every label fits its text, no two controls of a page overlap and the

@@ -156,15 +156,15 @@ TEST_F(IntroductionOptionsUi, AfterIgnoresTheSecondsAndKeepsTheStoredThreshold) 
 }
 
 TEST_F(IntroductionOptionsUi, ResultCodesAreOkAndCancel) {
-    const struct {
-        const char* label;
-        std::function<void(wxDialog&)> end;
-        int result;
-    } cases[] = {
+    const DialogEnding cases[] = {
         {"OK", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_OK)); }, wxOK},
         {"Cancel", [](wxDialog& d) { ClickButton(d.FindWindow(wxID_CANCEL)); }, wxCANCEL},
         {"Escape", [](wxDialog& d) { PressKey(d.FindWindow(wxID_OK), WXK_ESCAPE); }, wxCANCEL},
         {"close box", [](wxDialog& d) { d.Close(); }, wxCANCEL},
+        // OK is the default button.
+        {"Enter in the seconds", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d, Seconds(d))); }, wxOK},
+        {"Enter on a choice", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d, During(d))); }, wxOK},
+        {"Enter as it opens", [](wxDialog& d) { EXPECT_TRUE(EnterEnds(&d)); }, wxOK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

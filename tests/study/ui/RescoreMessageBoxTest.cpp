@@ -18,21 +18,17 @@ int AnswerRescore(const std::function<void(RescoreMessageBox&)>& act) {
 }
 
 TEST(RescoreMessageBoxTest, ButtonsEscapeAndCloseEndIt) {
-    const struct {
-        const char* what;
-        std::function<void(RescoreMessageBox&)> act;
-        int answer;
-    } cases[] = {
-        {"Rescore", [](RescoreMessageBox& box) { test::ClickButton(box.FindWindow(RescoreMessageBox::kRescoreId)); },
+    const test::DialogEnding cases[] = {
+        {"Rescore", [](wxDialog& box) { test::ClickButton(box.FindWindow(RescoreMessageBox::kRescoreId)); },
          wxYES},
         {"Original Score",
-         [](RescoreMessageBox& box) { test::ClickButton(box.FindWindow(RescoreMessageBox::kOriginalScoreId)); }, wxNO},
+         [](wxDialog& box) { test::ClickButton(box.FindWindow(RescoreMessageBox::kOriginalScoreId)); }, wxNO},
         {"Escape",
-         [](RescoreMessageBox& box) { test::PressKey(box.FindWindow(RescoreMessageBox::kRescoreId), WXK_ESCAPE); },
+         [](wxDialog& box) { test::PressKey(box.FindWindow(RescoreMessageBox::kRescoreId), WXK_ESCAPE); },
          wxID_CANCEL},
-        {"close box", [](RescoreMessageBox& box) { box.Close(); }, wxID_CANCEL},
+        {"close box", [](wxDialog& box) { box.Close(); }, wxID_CANCEL},
     };
-    for (const auto& c : cases) EXPECT_EQ(AnswerRescore(c.act), c.answer) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(AnswerRescore(c.end), c.result) << c.label;
 }
 
 TEST(RescoreMessageBoxTest, ShowsBothTextsAndButtonsWholly) {
