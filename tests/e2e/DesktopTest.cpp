@@ -295,6 +295,32 @@ std::vector<int> Joined(std::vector<int> keys, const std::vector<int>& more) {
     return keys;
 }
 
+// Works the dialog by the keys of c from its first field on, noting where
+// the keyboard was.
+struct KeysSeen {
+    bool firstField = false;
+    bool otherField = false;
+
+    void Press(const ExchangeKeys& c, wxDialog& dialog, int firstId, int otherId) {
+        PointAt(&dialog);
+        firstField = HasKeyboard(dialog.FindWindow(firstId));
+        for (int key : c.keys) Type(key);
+        otherField = HasKeyboard(dialog.FindWindow(otherId));
+        if (c.typed[0]) {
+            wxUIActionSimulator().Text(c.typed);
+            Settle();
+        }
+        for (int key : c.last) Type(key);
+    }
+
+    void Check(const ExchangeKeys& c) const {
+        EXPECT_TRUE(firstField) << "the first field does not have the keyboard";
+        EXPECT_EQ(otherField, c.otherField) << "the typed delimiter does not land in its field";
+    }
+};
+
+std::string KeysName(const testing::TestParamInfo<ExchangeKeys>& info) { return info.param.name; }
+
 const ExchangeKeys kImportKeys[] = {
     {"EnterOnTheFormat", {WXK_RETURN}, "", {}, true, false},
     {"OtherDelimiterTypedAtOnce", Joined(kChooseDelimited, kChooseOther), "|", {WXK_RETURN}, true, true},
@@ -312,22 +338,13 @@ TEST_P(ImportByKeys, FromTheFirstField) {
     // when "|" is.
     std::ofstream(file) << (c.typed[0] ? "Front|Back|Category\nStift|pen|Words\n"
                                        : "Front\tBack\tCategory\nStift\tpen\tWords\n");
-    bool firstField = false;
-    bool otherField = false;
+    KeysSeen seen;
     wxString caption, result;
     {
         ModalScript script;
         script.ChooseFile("Import Flashcards", file);
         script.Run<ImportDialog>("the import dialog", [&](ImportDialog& dialog) {
-            PointAt(&dialog);
-            firstField = HasKeyboard(dialog.FindWindow(ImportDialog::kFormatChoiceId));
-            for (int key : c.keys) Type(key);
-            otherField = HasKeyboard(dialog.FindWindow(ImportDialog::kOtherDelimiterId));
-            if (c.typed[0]) {
-                wxUIActionSimulator().Text(c.typed);
-                Settle();
-            }
-            for (int key : c.last) Type(key);
+            seen.Press(c, dialog, ImportDialog::kFormatChoiceId, ImportDialog::kOtherDelimiterId);
         });
         if (c.done) {
             script.Run<ProgressDialog>("the import's progress");
@@ -335,8 +352,7 @@ TEST_P(ImportByKeys, FromTheFirstField) {
         }
         PressKeyOn(List(), 'I', wxMOD_CONTROL);
     }
-    EXPECT_TRUE(firstField) << "the first field does not have the keyboard";
-    EXPECT_EQ(otherField, c.otherField) << "the typed delimiter does not land in its field";
+    seen.Check(c);
     EXPECT_EQ(ListedFronts().size(), c.done ? 2u : 1u);
     if (c.done) {
         EXPECT_EQ(caption, "Import Complete");
@@ -344,8 +360,7 @@ TEST_P(ImportByKeys, FromTheFirstField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ImportByKeys, testing::ValuesIn(kImportKeys),
-                         [](const testing::TestParamInfo<ExchangeKeys>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ImportByKeys, testing::ValuesIn(kImportKeys), KeysName);
 
 // From the encoding on to the format choice, past the "?" button; then on
 // to the delimiter choice.
@@ -364,20 +379,11 @@ TEST_P(ExportByKeys, FromTheFirstField) {
     AddCards("Words", {"eins", "zwei"});
     Start();
     const std::string file = account.File("export.txt");
-    bool firstField = false;
-    bool otherField = false;
+    KeysSeen seen;
     {
         ModalScript script;
         script.Run<ExportOptionsDialog>("the export options", [&](ExportOptionsDialog& dialog) {
-            PointAt(&dialog);
-            firstField = HasKeyboard(dialog.FindWindow(ExportOptionsDialog::kEncodingChoiceId));
-            for (int key : c.keys) Type(key);
-            otherField = HasKeyboard(dialog.FindWindow(ExportOptionsDialog::kOtherDelimiterId));
-            if (c.typed[0]) {
-                wxUIActionSimulator().Text(c.typed);
-                Settle();
-            }
-            for (int key : c.last) Type(key);
+            seen.Press(c, dialog, ExportOptionsDialog::kEncodingChoiceId, ExportOptionsDialog::kOtherDelimiterId);
         });
         if (c.done) {
             script.ChooseFile("Export Flashcards", file);
@@ -388,8 +394,7 @@ TEST_P(ExportByKeys, FromTheFirstField) {
         Type('T', wxMOD_ALT);
         Type('E');
     }
-    EXPECT_TRUE(firstField) << "the first field does not have the keyboard";
-    EXPECT_EQ(otherField, c.otherField) << "the typed delimiter does not land in its field";
+    seen.Check(c);
     std::ifstream written(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(written)), {});
     EXPECT_EQ(!bytes.empty(), c.done);
@@ -401,8 +406,7 @@ TEST_P(ExportByKeys, FromTheFirstField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ExportByKeys, testing::ValuesIn(kExportKeys),
-                         [](const testing::TestParamInfo<ExchangeKeys>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ExportByKeys, testing::ValuesIn(kExportKeys), KeysName);
 
 TEST_F(Desktop, AQuickSessionByMouseScoresEveryClickedRowThePreselectedOneToo) {
     AddCards("Words", {"eins", "zwei", "drei"});
