@@ -39,6 +39,11 @@ ManageCategoriesDialog::ManageCategoriesDialog(CardDatabase* database, wxWindow*
     Create(database, parent, id, caption, pos, size, style);
 }
 
+namespace {
+// How many average characters of a name the list shows at first at most.
+constexpr int kNameColumnChars = 40;
+}  // namespace
+
 bool ManageCategoriesDialog::Create(CardDatabase* database, wxWindow* parent, wxWindowID id,
                                     const wxString& caption, const wxPoint& pos, const wxSize& size, long style) {
     mDatabase = database;
@@ -62,6 +67,10 @@ bool ManageCategoriesDialog::Create(CardDatabase* database, wxWindow* parent, wx
     // The first time, wide enough for every column (the counts would
     // otherwise hide to the right of the names); later the user's own size.
     if (!placedBefore) {
+        // A very long name is cut short in its column rather than widening
+        // the dialog to the screen and pushing the counts out of sight.
+        const int nameWidth = kNameColumnChars * mList->GetCharWidth();
+        if (mList->GetColumnWidth(0) > nameWidth) mList->SetColumnWidth(0, nameWidth);
         int columns = 0;
         for (int column = 0; column < mList->GetColumnCount(); ++column) columns += mList->GetColumnWidth(column);
         const int width = WidthToShowContent(GetSize().x, mList->GetClientSize().x, columns, wxGetDisplaySize().x);

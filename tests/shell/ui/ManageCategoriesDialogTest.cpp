@@ -116,6 +116,25 @@ TEST_F(CategoriesUi, ListsEveryCategoryWithItsCountsAndEscapeStoresTheGeometry) 
     EXPECT_EQ(observer.count, 0);
 }
 
+// However long a name, the dialog opens no wider than it does for a name of
+// a few dozen characters, and every count column is in sight beside it.
+TEST_F(CategoriesUi, ALongNameLeavesTheDialogsWidthAndTheCountsInSight) {
+    AddCategory("Salt & Pepper");
+    const auto openedWidth = [&] {
+        ManageCategoriesDialog dialog(&db, parent.get());
+        wxListCtrl* list = dialog.GetList();
+        int columns = 0;
+        for (int column = 0; column < list->GetColumnCount(); ++column) columns += list->GetColumnWidth(column);
+        EXPECT_LE(columns, list->GetClientSize().x);
+        EXPECT_LT(dialog.GetSize().x, wxGetDisplaySize().x);
+        return dialog.GetSize().x;
+    };
+    AddCategory(wxString('m', 60));
+    const int sixty = openedWidth();
+    AddCategory(wxString('m', 200));
+    EXPECT_EQ(openedWidth(), sixty);
+}
+
 TEST_F(CategoriesUi, RestoresTheStoredPlaceAndColumnsAndTheCloseBoxSavesThem) {
     AddCategories({"Alpha", "Beta"});
     ASSERT_TRUE(WriteConfigString(ManageCategoriesDialog::kGeometryKey, "100,50,600,400,0"));
