@@ -12,7 +12,10 @@ wait_for_event '^ready$' || fail "the first instance did not start: $(cat "$WORK
 
 # Every socket the process holds, matched against the kernel's TCP and UDP
 # tables by inode: none may be there.
-inodes=$(find "/proc/$first/fd" -lname 'socket:*' -printf '%l\n' | sed 's/socket:\[\(.*\)\]/\1/')
+# A descriptor may close while the list is read: it is passed over, not
+# taken for a failure of the test.
+inodes=$(for fd in "/proc/$first/fd"/*; do readlink "$fd" 2>/dev/null || true; done |
+         sed -n 's/^socket:\[\(.*\)\]$/\1/p')
 [ -n "$inodes" ] || fail "the first instance holds no socket at all"
 for table in tcp tcp6 udp udp6; do
     [ -r "/proc/$first/net/$table" ] || continue
