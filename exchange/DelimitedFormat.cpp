@@ -130,10 +130,6 @@ wxUniChar::value_type DelimitedReader::ReadField(wxUniChar::value_type previous,
     }
 }
 
-void DelimitedReader::ReadDelimitedRow(std::vector<wxString>& fields) {
-    fields.resize(ReadRowInto(fields));
-}
-
 size_t DelimitedReader::ReadRowInto(std::vector<wxString>& fields, size_t limit, size_t most) {
     size_t count = 0;
     if (AtEnd()) return 0;

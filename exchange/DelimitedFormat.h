@@ -50,8 +50,6 @@ public:
     // quoted field's closing quote. previous is the terminator of the field
     // before (kNone at the start).
     wxUniChar::value_type ReadDelimitedField(wxUniChar::value_type previous, wxString& field);
-    // One row's fields, trimmed and with escapes decoded.
-    void ReadDelimitedRow(std::vector<wxString>& fields);
 
 private:
     // A field of more than limit characters ends the reading there (see
