@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "shell/ui/UnseenButton.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
@@ -30,8 +31,8 @@ bool AboutDialog::Create(wxWindow* parent, wxWindowID id, const wxString& captio
 }
 
 void AboutDialog::CreateControls() {
-    // Unseen, so that Escape closes the dialog.
-    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxSize(0, 0));
+    // So that Escape closes the dialog.
+    AddUnseenButton(this, wxID_CANCEL, _("&Cancel"));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);

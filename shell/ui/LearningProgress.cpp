@@ -6,6 +6,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "shell/ui/UnseenButton.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/StoreFailure.h"
@@ -82,9 +83,11 @@ void LearningProgress::CreateControls() {
     addDirection(_("Forward"), kForwardIds, mForward, wxLEFT | wxRIGHT | wxBOTTOM);
     addDirection(_("Reverse (Front/Back Swapped)"), kReverseIds, mReverse, wxALL);
 
-    // Unseen buttons, so that Escape and the close box end the dialog, and
-    // Enter: OK has the keyboard as the dialog opens and is its default.
-    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxSize(0, 0));
+    // So that Escape and the close box end the dialog.
+    AddUnseenButton(this, wxID_CANCEL, _("&Cancel"));
+    // And Enter: OK has the keyboard as the dialog opens and is its default.
+    // It stays of no size but laid out by GTK, which presses a default
+    // button only when it has been put on the display.
     auto* ok = new wxButton(this, wxID_OK, _("&OK"), wxDefaultPosition, wxSize(0, 0));
     ok->SetDefault();
     ok->SetFocus();

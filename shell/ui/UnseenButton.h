@@ -11,7 +11,8 @@ namespace dorvane {
 // GTK never lays the button out: a button of no size has no room for its
 // border and padding, and GTK would say so on the terminal at each layout
 // of the dialog. The toolkit still counts it as shown, so Escape reaches
-// it, while the keyboard never can.
+// it, while the keyboard never can. Not for a button Enter must press: GTK
+// presses a default button only once it has laid it out.
 wxButton* AddUnseenButton(wxWindow* parent, int id, const wxString& label);
 
 }  // namespace dorvane
