@@ -13,7 +13,7 @@
 #include "exchange/CardExport.h"
 #include "exchange/ExchangeChoices.h"
 #include "exchange/ShownText.h"
-#include "exchange/ui/DefaultButton.h"
+#include "store/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {

@@ -13,10 +13,10 @@
 #include "exchange/ExchangeChoices.h"
 #include "exchange/ImportPreview.h"
 #include "exchange/ShownText.h"
-#include "exchange/ui/DefaultButton.h"
 #include "exchange/ui/RunImport.h"
 #include "store/ConfigStore.h"
 #include "store/NumberText.h"
+#include "store/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {

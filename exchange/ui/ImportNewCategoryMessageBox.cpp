@@ -7,7 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "exchange/ui/DefaultButton.h"
+#include "store/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 #include "store/TextHelpers.h"
 

@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "exchange/MergedCard.h"
-#include "exchange/ui/DefaultButton.h"
+#include "store/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {

@@ -1,4 +1,4 @@
-#include "exchange/ui/DefaultButton.h"
+#include "store/ui/DefaultButton.h"
 
 #include <wx/anybutton.h>
 #include <wx/button.h>
