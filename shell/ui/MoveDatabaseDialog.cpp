@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "store/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
@@ -63,8 +64,8 @@ void MoveDatabaseDialog::CreateControls() {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     auto* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
     buttons->Add(ok, 0);
+    MakeDefaultButton(this, ok);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxLEFT, 5);
 }
 

@@ -17,6 +17,7 @@
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
 #include "store/StoreFailure.h"
+#include "store/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/CardEditorFields.h"
 #include "study/ui/EditSchedulePanel.h"
@@ -132,11 +133,11 @@ void EditCardDialog::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    // Enter in a single-line field is OK; the multi-line ones take it for
-    // a new line.
+    // Enter in a single-line field or on a choice is OK; the multi-line
+    // fields take it for a new line.
     auto* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
     buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL);
+    MakeDefaultButton(this, ok);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_CENTER_VERTICAL);
 
     // Each page: labels and fields one under the other; the first label

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "store/ui/DefaultButton.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/ui/FieldFocus.h"
 
@@ -63,8 +64,8 @@ void IntroductionOptionsDialog::CreateControls() {
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttonRow, 1, wxALIGN_RIGHT | wxALL, 5);
     auto* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
     buttonRow->Add(ok, 0, wxALIGN_BOTTOM);
+    MakeDefaultButton(this, ok);
     buttonRow->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALIGN_BOTTOM | wxLEFT, 5);
 }
 

@@ -669,8 +669,8 @@ TEST_F(EditCardTest, GeometryIsRestoredOnOpeningAndSavedOnlyByOk) {
     EXPECT_FALSE(saved.maximised);
 }
 
-// Enter in a single-line field or on a check box of any page is OK, as
-// usual on a desktop; a multi-line field takes it for a new line and the
+// Enter in a single-line field, on a check box or on a choice of any page is
+// OK, as usual on a desktop; a multi-line field takes it for a new line and the
 // editor stays open.
 TEST_F(EditCardTest, EnterIsOkExceptInAMultiLineField) {
     AddCategory("Default");
@@ -690,6 +690,8 @@ TEST_F(EditCardTest, EnterIsOkExceptInAMultiLineField) {
         {"Introduction Order", [](Editor& e) { return e.Details(Ids::kIntroductionOrderId); }, true},
         {"reverse exclusion", [](Editor& e) { return e.Excluded(Ids::kReverseExcludedId); }, true},
         {"interval", [](Editor& e) { return e.Interval(Ids::kForwardScheduleId); }, true},
+        {"interval unit", [](Editor& e) { return e.Unit(Ids::kForwardScheduleId); }, true},
+        {"last score", [](Editor& e) { return e.LastScore(Ids::kReverseScheduleId); }, true},
         {"difficulty", [](Editor& e) { return e.Difficulty(Ids::kReverseScheduleId); }, true},
         {"introduced", [](Editor& e) { return e.Introduced(Ids::kReverseScheduleId); }, true},
     };
