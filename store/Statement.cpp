@@ -267,30 +267,33 @@ int ReadCategoryRow(Statement& s, CategoryRecord& record) {
     return 0;
 }
 
-int ReadFlashCardRows(Statement& s, FlashCardList& list, bool all, const wxString& label) {
+namespace {
+
+// Empties the list, then steps and appends each row as readRow reads it
+// (only the first when all is false).
+template <class List>
+int ReadRowsInto(Statement& s, List& list, bool all, const wxString& label,
+                 int (*readRow)(Statement&, typename List::value_type&)) {
     auto lock = s.Lock();
     list.clear();
     for (;;) {
         if (s.Step(label) != 0) return -1;
         if (s.IsAtEnd()) return 0;
-        FlashCard card;
-        if (ReadFlashCardRow(s, card) != 0) return -1;
-        list.push_back(std::move(card));
+        typename List::value_type row;
+        if (readRow(s, row) != 0) return -1;
+        list.push_back(std::move(row));
         if (!all) return 0;
     }
 }
 
+}  // namespace
+
+int ReadFlashCardRows(Statement& s, FlashCardList& list, bool all, const wxString& label) {
+    return ReadRowsInto(s, list, all, label, ReadFlashCardRow);
+}
+
 int ReadCategoryRows(Statement& s, CategoryList& list, bool all, const wxString& label) {
-    auto lock = s.Lock();
-    list.clear();
-    for (;;) {
-        if (s.Step(label) != 0) return -1;
-        if (s.IsAtEnd()) return 0;
-        CategoryRecord record;
-        if (ReadCategoryRow(s, record) != 0) return -1;
-        list.push_back(std::move(record));
-        if (!all) return 0;
-    }
+    return ReadRowsInto(s, list, all, label, ReadCategoryRow);
 }
 
 int ReadInt64Rows(Statement& s, std::vector<std::int64_t>& values, const wxString& label) {
