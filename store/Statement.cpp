@@ -45,6 +45,12 @@ std::unique_lock<std::recursive_mutex> Statement::Lock() const {
     return std::unique_lock<std::recursive_mutex>(mpDatabase->mMutex);
 }
 
+Statement::ConnectionHold::ConnectionHold(sqlite3_stmt* handle) : mMutex(sqlite3_db_mutex(sqlite3_db_handle(handle))) {
+    sqlite3_mutex_enter(mMutex);
+}
+
+Statement::ConnectionHold::~ConnectionHold() { sqlite3_mutex_leave(mMutex); }
+
 bool Statement::Usable() const {
     return mpStmt && mpDatabase && mGeneration == mpDatabase->mGeneration;
 }
@@ -235,14 +241,8 @@ int ReadReviewState(Statement& s, int& n, ReviewState& state) {
 int ReadFlashCardRow(Statement& s, FlashCard& card) {
     auto lock = s.Lock();
     if (!s.Usable()) return -1;
-    // SQLite takes its connection's own mutex in every column call; held here
-    // for the whole row, each of those calls only re-enters it.
-    sqlite3_mutex* connection = sqlite3_db_mutex(sqlite3_db_handle(s.mpStmt));
-    sqlite3_mutex_enter(connection);
-    struct Leave {
-        sqlite3_mutex* mutex;
-        ~Leave() { sqlite3_mutex_leave(mutex); }
-    } leave{connection};
+    // Held for the whole row instead of once in each column call.
+    const Statement::ConnectionHold hold(s.mpStmt);
     if (s.RawCardId(0, card.CardId) != 0) return -1;
     s.RawTextTo(1, card.Front);
     s.RawTextTo(2, card.Back);
