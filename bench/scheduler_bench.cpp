@@ -60,13 +60,14 @@ struct Store {
 Store& BothDirections() {
     static Store* store = [] {
         auto* made = new Store("both");
+        const std::int32_t category = made->Category("Default");
         CardDatabase::Transaction transaction(*made->db);
         for (int i = 0; i < kBothCards; ++i) {
             FlashCard card;
             GenerateCardId(card.CardId);
             card.Front = wxString::Format("front %d with some text to parse", i);
             card.Back = wxString::Format("back %d with some more text to parse", i);
-            card.CategoryId = made->Category("Default");
+            card.CategoryId = category;
             card.Notes = "notes that make the row longer";
             card.IntroductionOrder = i;
             for (ReviewState* state : {&card.Forward, &card.Reverse}) {
@@ -159,6 +160,7 @@ BENCHMARK(BM_ReadyRowsMemory500k)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_BaselineStepReadyRows(benchmark::State& state) {
     Store& store = BothDirections();
     CardDatabase& db = *store.db;
+    const std::int32_t category = store.Category("Default");
     const char* const queries[] = {
         "SELECT CardId, LastReview, ReviewInterval FROM Cards WHERE CategoryId = ? AND ForwardX = 0 AND  "
         "Introduced = 1 AND NextReview < ? ORDER BY NextReview",
@@ -169,7 +171,7 @@ void BM_BaselineStepReadyRows(benchmark::State& state) {
     for (auto _ : state) {
         for (const char* sql : queries) {
             Statement s(&db, db.PrepareCached(sql));
-            s.BindInt(1, store.Category("Default"));
+            s.BindInt(1, category);
             s.BindTime(2, Now());
             while (s.Step("baseline") == 0 && !s.IsAtEnd()) ++rows;
         }
@@ -184,11 +186,12 @@ BENCHMARK(BM_BaselineStepReadyRows)->Unit(benchmark::kMillisecond);
 void BM_StepAndReadWholeReadyRows(benchmark::State& state) {
     Store& store = BothDirections();
     CardDatabase& db = *store.db;
+    const std::int32_t category = store.Category("Default");
     FlashCard card;
     for (auto _ : state) {
         for (bool reverse : {false, true}) {
-            auto cursor = reverse ? db.SelectRReadySortByRNextReview(store.Category("Default"), Now())
-                                  : db.SelectReadySortByNextReview(store.Category("Default"), Now());
+            auto cursor = reverse ? db.SelectRReadySortByRNextReview(category, Now())
+                                  : db.SelectReadySortByNextReview(category, Now());
             while (cursor->Step("whole") == 0 && !cursor->IsAtEnd()) ReadFlashCardRow(*cursor, card);
         }
         benchmark::DoNotOptimize(card);
@@ -252,10 +255,11 @@ BENCHMARK(BM_ChoiceAfterAnotherCopyWrote500k)->Arg(1)->Arg(0)->Unit(benchmark::k
 // That reading on its own: count, one pass over the table, sort.
 void BM_ReadDueRows500k(benchmark::State& state) {
     Store& store = Large();
+    const std::int32_t category = store.Category("Default");
     ScheduleColumns rows;
     bool whole = true;
     for (auto _ : state) {
-        if (ReadDueScheduleRows(*store.db, false, store.Category("Default"), kNow, rows, whole) != 0)
+        if (ReadDueScheduleRows(*store.db, false, category, kNow, rows, whole) != 0)
             state.SkipWithError("read failed");
     }
     state.counters["rows"] = static_cast<double>(rows.Size());
@@ -266,6 +270,7 @@ BENCHMARK(BM_ReadDueRows500k)->Unit(benchmark::kMillisecond);
 // reading the four columns and keeping nothing.
 void BM_BareScanOfDueRows500k(benchmark::State& state) {
     Store& store = Large();
+    const std::int32_t category = store.Category("Default");
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(store.path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
     sqlite3_stmt* stmt = nullptr;
@@ -276,7 +281,7 @@ void BM_BareScanOfDueRows500k(benchmark::State& state) {
     std::int64_t rows = 0, sum = 0;
     for (auto _ : state) {
         rows = 0;
-        sqlite3_bind_int(stmt, 1, store.Category("Default"));
+        sqlite3_bind_int(stmt, 1, category);
         sqlite3_bind_int64(stmt, 2, kNow);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1) + sqlite3_column_int64(stmt, 2) +

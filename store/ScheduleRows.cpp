@@ -71,15 +71,9 @@ int StepOneInt64(Statement& s, std::int64_t& value) {
 int ReadScheduleRows(Statement& s, ScheduleColumns& rows, bool& whole) {
     auto lock = s.Lock();
     if (!s.Usable()) return s.Refused();
-    // SQLite takes its connection's mutex in every call; held once here, the
-    // calls below only re-enter it.
+    // Held once here instead of once in each call below.
     sqlite3_stmt* h = s.mpStmt;
-    sqlite3_mutex* connection = sqlite3_db_mutex(sqlite3_db_handle(h));
-    sqlite3_mutex_enter(connection);
-    struct Leave {
-        sqlite3_mutex* mutex;
-        ~Leave() { sqlite3_mutex_leave(mutex); }
-    } leave{connection};
+    const Statement::ConnectionHold hold(h);
     // Stepped here, not through Step, which costs more than a row's reading;
     // the outcome is noted once, at the end, as Step would have left it.
     for (;;) {

@@ -45,6 +45,12 @@ std::unique_lock<std::recursive_mutex> Statement::Lock() const {
     return std::unique_lock<std::recursive_mutex>(mpDatabase->mMutex);
 }
 
+Statement::ConnectionHold::ConnectionHold(sqlite3_stmt* handle) : mMutex(sqlite3_db_mutex(sqlite3_db_handle(handle))) {
+    sqlite3_mutex_enter(mMutex);
+}
+
+Statement::ConnectionHold::~ConnectionHold() { sqlite3_mutex_leave(mMutex); }
+
 bool Statement::Usable() const {
     return mpStmt && mpDatabase && mGeneration == mpDatabase->mGeneration;
 }
@@ -235,14 +241,8 @@ int ReadReviewState(Statement& s, int& n, ReviewState& state) {
 int ReadFlashCardRow(Statement& s, FlashCard& card) {
     auto lock = s.Lock();
     if (!s.Usable()) return -1;
-    // SQLite takes its connection's own mutex in every column call; held here
-    // for the whole row, each of those calls only re-enters it.
-    sqlite3_mutex* connection = sqlite3_db_mutex(sqlite3_db_handle(s.mpStmt));
-    sqlite3_mutex_enter(connection);
-    struct Leave {
-        sqlite3_mutex* mutex;
-        ~Leave() { sqlite3_mutex_leave(mutex); }
-    } leave{connection};
+    // Held for the whole row instead of once in each column call.
+    const Statement::ConnectionHold hold(s.mpStmt);
     if (s.RawCardId(0, card.CardId) != 0) return -1;
     s.RawTextTo(1, card.Front);
     s.RawTextTo(2, card.Back);
@@ -267,30 +267,33 @@ int ReadCategoryRow(Statement& s, CategoryRecord& record) {
     return 0;
 }
 
-int ReadFlashCardRows(Statement& s, FlashCardList& list, bool all, const wxString& label) {
+namespace {
+
+// Empties the list, then steps and appends each row as readRow reads it
+// (only the first when all is false).
+template <class List>
+int ReadRowsInto(Statement& s, List& list, bool all, const wxString& label,
+                 int (*readRow)(Statement&, typename List::value_type&)) {
     auto lock = s.Lock();
     list.clear();
     for (;;) {
         if (s.Step(label) != 0) return -1;
         if (s.IsAtEnd()) return 0;
-        FlashCard card;
-        if (ReadFlashCardRow(s, card) != 0) return -1;
-        list.push_back(std::move(card));
+        typename List::value_type row;
+        if (readRow(s, row) != 0) return -1;
+        list.push_back(std::move(row));
         if (!all) return 0;
     }
 }
 
+}  // namespace
+
+int ReadFlashCardRows(Statement& s, FlashCardList& list, bool all, const wxString& label) {
+    return ReadRowsInto(s, list, all, label, ReadFlashCardRow);
+}
+
 int ReadCategoryRows(Statement& s, CategoryList& list, bool all, const wxString& label) {
-    auto lock = s.Lock();
-    list.clear();
-    for (;;) {
-        if (s.Step(label) != 0) return -1;
-        if (s.IsAtEnd()) return 0;
-        CategoryRecord record;
-        if (ReadCategoryRow(s, record) != 0) return -1;
-        list.push_back(std::move(record));
-        if (!all) return 0;
-    }
+    return ReadRowsInto(s, list, all, label, ReadCategoryRow);
 }
 
 int ReadInt64Rows(Statement& s, std::vector<std::int64_t>& values, const wxString& label) {

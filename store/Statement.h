@@ -11,6 +11,7 @@
 
 #include "store/FlashCard.h"
 
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 namespace dorvane {
@@ -71,6 +72,20 @@ private:
     friend int ReadReviewState(Statement& statement, int& n, ReviewState& state);
     friend int ReadFlashCardRow(Statement& statement, FlashCard& card);
     friend int ReadScheduleRows(Statement& statement, ScheduleColumns& rows, bool& whole);
+
+    // SQLite's own mutex of the statement's connection, held while it lives:
+    // SQLite takes it in every call, and the calls made meanwhile only
+    // re-enter it.
+    class ConnectionHold {
+    public:
+        explicit ConnectionHold(sqlite3_stmt* handle);
+        ~ConnectionHold();
+        ConnectionHold(const ConnectionHold&) = delete;
+        ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+    private:
+        sqlite3_mutex* mMutex;
+    };
 
     bool Usable() const;
     // Notes a failure that SQLite did not report and gives -1.

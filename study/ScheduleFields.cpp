@@ -11,6 +11,17 @@ namespace {
 
 constexpr double kLargestFloat = 3.4028234663852886e38;
 
+// Untouched is the value, not the text: "27.780" typed over a shown "27.78"
+// in the same unit changes nothing. The text as shown is untouched even when
+// it is no interval (a negative one that another program stored).
+bool SameInterval(const IntervalText& typed, const IntervalText& shown) {
+    if (typed.unit != shown.unit) return false;
+    if (typed.text == shown.text) return true;
+    float a = 0.0f, b = 0.0f;
+    return ParseFloatInRange(Trimmed(typed.text), a, 0.0) == 0 && ParseFloatInRange(Trimmed(shown.text), b, 0.0) == 0 &&
+           a == b;
+}
+
 }  // namespace
 
 IntervalText FormatIntervalInBestUnit(float seconds) {
@@ -62,13 +73,9 @@ ScheduleRefusal ReadScheduleFields(const ScheduleFields& fields, const ReviewSta
     if (fields.lastScoreRow >= 0 && fields.lastScoreRow < kLastScoreRows)
         state.LastScore = static_cast<std::uint8_t>(kLastScoreRows - 1 - fields.lastScoreRow);
     // Passing an untouched interval through its two-decimal text would
-    // change it on every OK. Untouched is the value, not the text: "27.780"
-    // typed over a shown "27.78" in the same unit changes nothing.
-    float typed = 0.0f, shown = 0.0f;
-    if (ParseFloatInRange(Trimmed(fields.interval.text), typed, 0.0) != 0) return ScheduleRefusal::Interval;
-    const bool untouched = fields.interval.unit == shownOnLoading.unit &&
-                           ParseFloatInRange(Trimmed(shownOnLoading.text), shown, 0.0) == 0 && typed == shown;
-    if (!untouched && IntervalFromText(fields.interval.text, fields.interval.unit, state.ReviewInterval) != 0)
+    // change it on every OK.
+    if (!SameInterval(fields.interval, shownOnLoading) &&
+        IntervalFromText(fields.interval.text, fields.interval.unit, state.ReviewInterval) != 0)
         return ScheduleRefusal::Interval;
     // An empty field is no number, though the number parser reads it as 0.
     const wxString difficulty = Trimmed(fields.difficultyText);

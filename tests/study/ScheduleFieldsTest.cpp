@@ -138,8 +138,10 @@ protected:
 };
 
 TEST_F(ReadScheduleFieldsTest, AnUntouchedIntervalKeepsEveryBit) {
-    // None of these survives a trip through its two-decimal text.
-    for (const float interval : {100000.0f, 7201.0f, 0.1f, 1e-3f, 123456.789f, kLargestFloat}) {
+    // None of these survives a trip through its two-decimal text; a
+    // negative one, as another program may store it, does not even read
+    // back as an interval.
+    for (const float interval : {100000.0f, 7201.0f, 0.1f, 1e-3f, 123456.789f, kLargestFloat, -5.0f, -1e-3f}) {
         const ReviewState stored = Stored(interval);
         const ScheduleFields fields = Loaded(stored);
         ReviewState out;
