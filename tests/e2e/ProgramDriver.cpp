@@ -140,8 +140,7 @@ void PointAt(wxWindow* window) {
 
 void PressKeyOn(wxWindow* window, int key, int modifiers) {
     PointAt(window);
-    wxUIActionSimulator().Char(key, modifiers);
-    Settle();
+    TypeKey(key, modifiers);
 }
 
 bool HasKeyboard(wxWindow* window) {

@@ -136,12 +136,23 @@ inline void ClickButton(wxWindow* button) {
     ClickAt(button, wxPoint(size.x / 2, size.y / 2));
 }
 
+// A key (with modifiers) from the keyboard, to whichever window has it now.
+inline void TypeKey(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator().Char(key, modifiers);
+    Settle();
+}
+
+// Text from the keyboard, to whichever window has it now.
+inline void TypeText(const char* text) {
+    wxUIActionSimulator().Text(text);
+    Settle();
+}
+
 // Focuses the window and presses one key there.
 inline void PressKey(wxWindow* focus, int keyCode) {
     focus->SetFocus();
     Settle();
-    wxUIActionSimulator().Char(keyCode);
-    Settle();
+    TypeKey(keyCode);
 }
 
 // One way of ending a dialog and the code it should end with, for a table
@@ -170,11 +181,10 @@ inline void TypeInto(wxTextCtrl* text, const wxString& typed) {
     text->SelectAll();
     Settle();
     if (!typed.empty()) {
-        wxUIActionSimulator().Text(typed.utf8_str());
+        TypeText(typed.utf8_str());
     } else {
-        wxUIActionSimulator().Char(WXK_DELETE);
+        TypeKey(WXK_DELETE);
     }
-    Settle();
 }
 
 // Picks a row of a choice as the user does in its drop-down list: the
