@@ -196,10 +196,7 @@ TEST_F(Desktop, FindWorkedByMouseAndKeys) {
         ModalScript script;
         script.Run<FindCardDialog>("the find dialog", [&](FindCardDialog& dialog) {
             const auto fronts = [&] {
-                std::vector<wxString> shown;
-                CardList* results = dialog.GetResultList();
-                for (std::size_t row = 0; row < results->GetRowCount(); ++row)
-                    shown.push_back(results->GetItemText(static_cast<long>(row), 1));
+                std::vector<wxString> shown = FrontsOf(dialog.GetResultList());
                 std::sort(shown.begin(), shown.end());
                 return shown;
             };
@@ -487,8 +484,7 @@ TEST_F(Desktop, FindOpenedFromTheKeyboardOnAFirstStartTakesTheKeysAtOnce) {
             typed = field->GetValue();
             above = IsAbove("Find Card", "Dorvane");
             TypeKey(WXK_RETURN);
-            for (std::size_t row = 0; row < results->GetRowCount(); ++row)
-                found.push_back(results->GetItemText(static_cast<long>(row), 1));
+            found = FrontsOf(results);
             EXPECT_TRUE(dialog.IsModal()) << "Return closed the dialog";
             TypeKey(WXK_ESCAPE);
         });

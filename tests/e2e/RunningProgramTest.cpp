@@ -155,10 +155,7 @@ TEST_F(RunningProgram, ASecondStartRaisesTheWindowAndAnImportWhileItRunsShowsAft
         });
         PressKeyOn(frame->GetCardList()->GetListCtrl(), 'N', wxMOD_CONTROL);
     }
-    std::vector<wxString> listed;
-    for (std::size_t row = 0; row < frame->GetCardList()->GetRowCount(); ++row)
-        listed.push_back(frame->GetCardList()->GetItemText(static_cast<long>(row), 1));
-    EXPECT_EQ(listed, (std::vector<wxString>{"bonjour", "merci", "salut"}));
+    EXPECT_EQ(FrontsOf(frame->GetCardList()), (std::vector<wxString>{"bonjour", "merci", "salut"}));
 }
 
 }  // namespace
