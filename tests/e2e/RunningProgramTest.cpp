@@ -60,8 +60,7 @@ TEST_F(RunningProgram, AFreshAccountGetsItsDatabaseAndTheEmptyDatabaseState) {
     };
     EXPECT_TRUE(WaitUntil(centred)) << "not centred: at " << splash->GetScreenPosition().x << ','
                                     << splash->GetScreenPosition().y;
-    for (int waited = 0; SplashOnShow() && waited < 5000; waited += 50) Settle();
-    EXPECT_FALSE(SplashOnShow()) << "the splash stayed";
+    EXPECT_TRUE(WaitUntil([] { return !SplashOnShow(); }, 5000)) << "the splash stayed";
     // The window was centred on the display before the window manager put
     // its frame around it.
     const wxRect placed = frame->GetScreenRect();

@@ -34,9 +34,10 @@ inline void Settle(int milliseconds = 50) {
     PumpEvents();
 }
 
-// Handles events until the condition holds or about two seconds have gone.
-inline bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
+// Handles events until the condition holds or about the given time (two
+// seconds unless told) has gone.
+inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 2000) {
+    for (int waited = 0; waited < milliseconds; waited += 10) {
         PumpEvents();
         if (done()) return true;
         wxMilliSleep(10);
@@ -171,8 +172,7 @@ inline bool EnterEnds(wxWindow* dialog, wxWindow* focus = nullptr) {
     if (focus) focus->SetFocus();
     Settle();
     wxUIActionSimulator().Char(WXK_RETURN);
-    for (int waited = 0; waited < 600 && dialog->IsShown(); waited += 20) Settle(20);
-    return !dialog->IsShown();
+    return WaitUntil([dialog] { return !dialog->IsShown(); }, 600);
 }
 
 // Replaces the text control's text by typing.
