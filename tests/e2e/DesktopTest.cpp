@@ -33,18 +33,6 @@ namespace {
 
 using namespace test;
 
-// A key from the keyboard, to whichever window has it now.
-void Type(int key, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator().Char(key, modifiers);
-    Settle();
-}
-
-// Text from the keyboard, to whichever window has it now.
-void TypeText(const char* text) {
-    wxUIActionSimulator().Text(text);
-    Settle();
-}
-
 // The name of the window with the keyboard focus, for a failure's message.
 wxString FocusName() {
     wxWindow* focus = wxWindow::FindFocus();
@@ -135,12 +123,12 @@ TEST_F(Desktop, AfterAnImportInListViewTheListKeepsTheKeys) {
     EXPECT_EQ(SelectedRow(List()), 2) << "Down did not move the list";
     {
         ModalScript script;
-        script.Run<EditCardDialog>("the card editor", [](EditCardDialog&) { Type(WXK_ESCAPE); });
+        script.Run<EditCardDialog>("the card editor", [](EditCardDialog&) { TypeKey(WXK_ESCAPE); });
         PressKeyOn(List(), 'N', wxMOD_CONTROL);
     }
     {
         ModalScript script;
-        script.Run<FindCardDialog>("the find dialog", [](FindCardDialog&) { Type(WXK_ESCAPE); });
+        script.Run<FindCardDialog>("the find dialog", [](FindCardDialog&) { TypeKey(WXK_ESCAPE); });
         PressKeyOn(List(), 'F', wxMOD_CONTROL);
     }
     int menusOpened = 0;
@@ -150,7 +138,7 @@ TEST_F(Desktop, AfterAnImportInListViewTheListKeepsTheKeys) {
     });
     PressKeyOn(List(), 'C', wxMOD_ALT);
     EXPECT_TRUE(WaitUntil([&] { return menusOpened > 0; })) << "Alt+C opened no menu";
-    Type(WXK_ESCAPE);
+    TypeKey(WXK_ESCAPE);
 }
 
 // A busy desktop: the program is slow to go on each time the toolkit tells
@@ -208,22 +196,18 @@ TEST_F(Desktop, FindWorkedByMouseAndKeys) {
         ModalScript script;
         script.Run<FindCardDialog>("the find dialog", [&](FindCardDialog& dialog) {
             const auto fronts = [&] {
-                std::vector<wxString> shown;
-                CardList* results = dialog.GetResultList();
-                for (std::size_t row = 0; row < results->GetRowCount(); ++row)
-                    shown.push_back(results->GetItemText(static_cast<long>(row), 1));
+                std::vector<wxString> shown = FrontsOf(dialog.GetResultList());
                 std::sort(shown.begin(), shown.end());
                 return shown;
             };
-            wxUIActionSimulator().Text("ri");
-            Settle();
+            TypeText("ri");
             ClickButton(dialog.GetSearchButton());
             found = fronts();
             // The rows go in introduction order: "Brille" first.
             ClickListRow(dialog.GetResultList()->GetListCtrl(), 0);
-            Type(WXK_DELETE);
+            TypeKey(WXK_DELETE);
             left = fronts();
-            Type(WXK_ESCAPE);
+            TypeKey(WXK_ESCAPE);
         });
         script.Message(wxID_OK, "Delete Card(s)", "Do you really want to delete the selected card(s)?");
         PressKeyOn(List(), 'F', wxMOD_CONTROL);
@@ -254,12 +238,12 @@ TEST_F(Desktop, ACategoryAddedAmongManyComesOnShow) {
             top = list->GetTopItem();
             perPage = list->GetCountPerPage();
             EXPECT_EQ(list->GetItemText(added, 0), "Salt & Pepper (current)");
-            Type(WXK_ESCAPE);
+            TypeKey(WXK_ESCAPE);
         });
         script.Run<wxTextEntryDialog>("the name of the new category", [](wxTextEntryDialog& entry) {
             PointAt(&entry);
-            wxUIActionSimulator().Text("Salt & Pepper");
-            Type(WXK_RETURN);
+            TypeText("Salt & Pepper");
+            TypeKey(WXK_RETURN);
             // The box takes its time to end on Enter.
             EXPECT_TRUE(WaitUntil([&] { return !entry.IsModal(); })) << "Enter did not end the box";
         });
@@ -304,13 +288,10 @@ struct KeysSeen {
     void Press(const ExchangeKeys& c, wxDialog& dialog, int firstId, int otherId) {
         PointAt(&dialog);
         firstField = HasKeyboard(dialog.FindWindow(firstId));
-        for (int key : c.keys) Type(key);
+        for (int key : c.keys) TypeKey(key);
         otherField = HasKeyboard(dialog.FindWindow(otherId));
-        if (c.typed[0]) {
-            wxUIActionSimulator().Text(c.typed);
-            Settle();
-        }
-        for (int key : c.last) Type(key);
+        if (c.typed[0]) TypeText(c.typed);
+        for (int key : c.last) TypeKey(key);
     }
 
     void Check(const ExchangeKeys& c) const {
@@ -391,8 +372,8 @@ TEST_P(ExportByKeys, FromTheFirstField) {
             script.Message(wxID_OK, "Export Complete", "2 Records Exported");
         }
         PointAt(List());
-        Type('T', wxMOD_ALT);
-        Type('E');
+        TypeKey('T', wxMOD_ALT);
+        TypeKey('E');
     }
     seen.Check(c);
     std::ifstream written(file, std::ios::binary);
@@ -464,18 +445,18 @@ TEST_P(KeyboardOnly, AWholeStudySession) {
     Start();
     PressKeyOn(List(), WXK_TAB, wxMOD_SHIFT);
     EXPECT_EQ(wxWindow::FindFocus(), frame->GetViewButton()) << "Shift+Tab did not reach the view button";
-    Type(WXK_SPACE);
+    TypeKey(WXK_SPACE);
     ASSERT_TRUE(frame->IsStudyViewShown());
 
-    Type('O', wxMOD_ALT);
-    Type('S');
-    Type(session.menuLetter);
+    TypeKey('O', wxMOD_ALT);
+    TypeKey('S');
+    TypeKey(session.menuLetter);
     EXPECT_EQ(Setting("Scoring"), session.style);
 
     EXPECT_EQ(Shown(), "eins");
-    for (int key : {WXK_RIGHT, WXK_DOWN, WXK_RETURN}) Type(key);
+    for (int key : {WXK_RIGHT, WXK_DOWN, WXK_RETURN}) TypeKey(key);
     EXPECT_EQ(Shown(), "zwei");
-    for (int key : {WXK_RIGHT, WXK_UP, WXK_UP, WXK_RETURN}) Type(key);
+    for (int key : {WXK_RIGHT, WXK_UP, WXK_UP, WXK_RETURN}) TypeKey(key);
     EXPECT_TRUE(Introduced("eins") && Introduced("zwei")) << "a card was not scored";
     EXPECT_EQ(WrittenScore("eins"), session.first);
     EXPECT_EQ(WrittenScore("zwei"), session.second);
@@ -502,11 +483,10 @@ TEST_F(Desktop, FindOpenedFromTheKeyboardOnAFirstStartTakesTheKeysAtOnce) {
             ASSERT_TRUE(field && results);
             typed = field->GetValue();
             above = IsAbove("Find Card", "Dorvane");
-            Type(WXK_RETURN);
-            for (std::size_t row = 0; row < results->GetRowCount(); ++row)
-                found.push_back(results->GetItemText(static_cast<long>(row), 1));
+            TypeKey(WXK_RETURN);
+            found = FrontsOf(results);
             EXPECT_TRUE(dialog.IsModal()) << "Return closed the dialog";
-            Type(WXK_ESCAPE);
+            TypeKey(WXK_ESCAPE);
         });
         // The shortcut and the text at once, as fast as a user types them:
         // the text reaches the display before the dialog is there.
@@ -543,8 +523,8 @@ TEST_F(Desktop, ADialogOpenedFromTheStudyViewRightAfterAClickKeepsTheKeys) {
             focusInEditor = focus && wxGetTopLevelParent(focus) == &dialog;
             // Keys that only move the cursor in the editor; the study view
             // would score the card on show and step back.
-            for (int key : {WXK_RIGHT, WXK_LEFT, WXK_RIGHT}) Type(key);
-            Type(WXK_ESCAPE);
+            for (int key : {WXK_RIGHT, WXK_LEFT, WXK_RIGHT}) TypeKey(key);
+            TypeKey(WXK_ESCAPE);
         });
         // A click on "Next", held as a hand holds it, shows the back; the
         // editor's shortcut follows at once.
@@ -555,7 +535,7 @@ TEST_F(Desktop, ADialogOpenedFromTheStudyViewRightAfterAClickKeepsTheKeys) {
         Settle(100);
         hand.MouseUp();
         PumpEvents();
-        Type('E', wxMOD_CONTROL);
+        TypeKey('E', wxMOD_CONTROL);
     }
     EXPECT_TRUE(active) << "the editor did not get the keyboard";
     EXPECT_TRUE(focusInEditor) << "the study view took the focus from the editor";
@@ -585,20 +565,20 @@ TEST_F(Desktop, ANewCardTypedByKeysIsSavedByEnterAndDroppedByEscape) {
             script.Run<EditCardDialog>("the card editor", [&](EditCardDialog& dialog) {
                 Editor editor(&dialog);
                 TypeText(way.front);
-                Type(WXK_TAB);
+                TypeKey(WXK_TAB);
                 TypeText("dog");
                 // Out of the text page past OK and Cancel to the page tabs,
                 // Right to the details, into them and past the category's
                 // field and its drop-down button to the Author.
-                for (int key : {WXK_TAB, WXK_TAB, WXK_TAB, WXK_RIGHT, WXK_TAB, WXK_TAB, WXK_TAB}) Type(key);
+                for (int key : {WXK_TAB, WXK_TAB, WXK_TAB, WXK_RIGHT, WXK_TAB, WXK_TAB, WXK_TAB}) TypeKey(key);
                 focus = FocusName();
                 onAuthor = wxWindow::FindFocus() == editor.Details(EditCardDialog::kAuthorId);
                 TypeText("me");
-                Type(way.leave);
+                TypeKey(way.leave);
                 // A button pressed from the keyboard shows itself pressed
                 // for a moment before it acts.
                 closed = WaitUntil([&] { return !dialog.IsShown(); });
-                if (!closed) Type(WXK_ESCAPE);
+                if (!closed) TypeKey(WXK_ESCAPE);
             });
             PressKeyOn(List(), 'N', wxMOD_CONTROL);
         }

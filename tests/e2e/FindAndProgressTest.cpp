@@ -87,8 +87,7 @@ TEST_F(FindAndProgress, FindSearchesEveryCategoryAndTheProgressShowsTheFilesCoun
             ASSERT_TRUE(field && results);
             TypeInto(field, "HOUSE");
             PressKey(field, WXK_RETURN);
-            for (std::size_t row = 0; row < results->GetRowCount(); ++row)
-                found.push_back(results->GetItemText(static_cast<long>(row), 1));
+            found = FrontsOf(results);
             PressKey(field, WXK_ESCAPE);
         });
         PressKeyOn(List(), 'F', wxMOD_CONTROL);

@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include "shell/ui/CardList.h"
 #include "shell/ui/DorvaneFrame.h"
 #include "shell/ui/GtkFunctions.h"
 #include "store/ConfigStore.h"
@@ -140,8 +141,7 @@ void PointAt(wxWindow* window) {
 
 void PressKeyOn(wxWindow* window, int key, int modifiers) {
     PointAt(window);
-    wxUIActionSimulator().Char(key, modifiers);
-    Settle();
+    TypeKey(key, modifiers);
 }
 
 bool HasKeyboard(wxWindow* window) {
@@ -152,6 +152,13 @@ bool HasKeyboard(wxWindow* window) {
     wxWindow* top = wxGetTopLevelParent(window);
     void* focus = getFocus && isAncestor && top ? getFocus(top->GetHandle()) : nullptr;
     return focus && (focus == window->GetHandle() || isAncestor(focus, window->GetHandle()));
+}
+
+std::vector<wxString> FrontsOf(CardList* list) {
+    std::vector<wxString> fronts;
+    for (std::size_t row = 0; row < list->GetRowCount(); ++row)
+        fronts.push_back(list->GetItemText(static_cast<long>(row), 1));
+    return fronts;
 }
 
 wxString StoredSetting(const Account& account, const wxString& key) {

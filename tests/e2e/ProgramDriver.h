@@ -22,6 +22,7 @@
 class wxFrame;
 
 namespace dorvane {
+class CardList;
 class DorvaneFrame;
 }
 
@@ -71,6 +72,9 @@ void PressKeyOn(wxWindow* window, int key, int modifiers = wxMOD_NONE);
 // Whether the keyboard is in the window, as GTK has it: the toolkit knows
 // of no window with the keyboard while a part of a choice has it.
 bool HasKeyboard(wxWindow* window);
+
+// The fronts a card list shows, top to bottom.
+std::vector<wxString> FrontsOf(CardList* list);
 
 // A value of the account's settings file as it is on disk; empty when the
 // key is not there.

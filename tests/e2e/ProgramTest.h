@@ -53,13 +53,7 @@ protected:
 
     wxListCtrl* List() const { return frame->GetCardList()->GetListCtrl(); }
     // The fronts the card list shows, top to bottom.
-    std::vector<wxString> ListedFronts() const {
-        std::vector<wxString> fronts;
-        CardList* list = frame->GetCardList();
-        for (std::size_t row = 0; row < list->GetRowCount(); ++row)
-            fronts.push_back(list->GetItemText(static_cast<long>(row), 1));
-        return fronts;
-    }
+    std::vector<wxString> ListedFronts() const { return FrontsOf(frame->GetCardList()); }
 
     Account account;
     DorvaneFrame* frame = nullptr;

@@ -60,8 +60,7 @@ TEST_F(RunningProgram, AFreshAccountGetsItsDatabaseAndTheEmptyDatabaseState) {
     };
     EXPECT_TRUE(WaitUntil(centred)) << "not centred: at " << splash->GetScreenPosition().x << ','
                                     << splash->GetScreenPosition().y;
-    for (int waited = 0; SplashOnShow() && waited < 5000; waited += 50) Settle();
-    EXPECT_FALSE(SplashOnShow()) << "the splash stayed";
+    EXPECT_TRUE(WaitUntil([] { return !SplashOnShow(); }, 5000)) << "the splash stayed";
     // The window was centred on the display before the window manager put
     // its frame around it.
     const wxRect placed = frame->GetScreenRect();
@@ -155,10 +154,7 @@ TEST_F(RunningProgram, ASecondStartRaisesTheWindowAndAnImportWhileItRunsShowsAft
         });
         PressKeyOn(frame->GetCardList()->GetListCtrl(), 'N', wxMOD_CONTROL);
     }
-    std::vector<wxString> listed;
-    for (std::size_t row = 0; row < frame->GetCardList()->GetRowCount(); ++row)
-        listed.push_back(frame->GetCardList()->GetItemText(static_cast<long>(row), 1));
-    EXPECT_EQ(listed, (std::vector<wxString>{"bonjour", "merci", "salut"}));
+    EXPECT_EQ(FrontsOf(frame->GetCardList()), (std::vector<wxString>{"bonjour", "merci", "salut"}));
 }
 
 }  // namespace

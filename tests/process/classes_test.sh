@@ -7,8 +7,10 @@ set -euo pipefail
 DORVANE="$1"
 SOURCES="$(cd "$(dirname "$0")/../.." && pwd)"
 
+# A search that finds nothing must not end the test without a word: the
+# check below names what is missing.
 names=$(grep -rhoE 'wxIMPLEMENT_DYNAMIC_CLASS\( *[A-Za-z_]+' --include='*.cpp' \
-    "$SOURCES/store" "$SOURCES/study" "$SOURCES/exchange" "$SOURCES/shell" | sed 's/.*( *//' | sort -u)
+    "$SOURCES/store" "$SOURCES/study" "$SOURCES/exchange" "$SOURCES/shell" | sed 's/.*( *//' | sort -u) || true
 for expected in MoveDatabaseDialog Options DorvaneFrame; do
     grep -qx "$expected" <<<"$names" || { echo "FAIL: no class $expected in the sources" >&2; exit 1; }
 done

@@ -18,7 +18,7 @@ start_first() {
 }
 
 stop_first() {
-    kill "$first"
+    kill "$first" 2>/dev/null || fail "the first instance had ended by itself: $(cat "$WORK/first.out")"
     wait "$first" 2>/dev/null || true
 }
 

@@ -16,6 +16,7 @@ before=$(resident)
 
 ways=(huge-length big-execute garbage silent crowd)
 clients=()
+: >"$WORK/clients.out"
 for way in "${ways[@]}"; do
     "$CLIENT" "$SOCKET" "$way" 5 >>"$WORK/clients.out" 2>&1 &
     clients+=($!)
@@ -28,7 +29,7 @@ for _ in $(seq 100); do [ "$(wc -l <"$WORK/clients.out")" -ge "${#ways[@]}" ] &&
 run_program
 [ "$status" -eq 0 ] || fail "second start beside the hostile clients ended with $status"
 wait_for_event '^raise$' 100 || fail "the window was not raised beside the hostile clients"
-after=$(resident)
+after=$(resident) || fail "the first instance ended beside the hostile clients: $(cat "$WORK/first.out")"
 [ $((after - before)) -lt 65536 ] || fail "the window grew from $before KiB to $after KiB"
 [ "$(grep -c '^connected$' "$WORK/clients.out")" -eq "${#ways[@]}" ] \
     || fail "the hostile clients did not all get in: $(cat "$WORK/clients.out")"

@@ -34,9 +34,10 @@ inline void Settle(int milliseconds = 50) {
     PumpEvents();
 }
 
-// Handles events until the condition holds or about two seconds have gone.
-inline bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
+// Handles events until the condition holds or about the given time (two
+// seconds unless told) has gone.
+inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 2000) {
+    for (int waited = 0; waited < milliseconds; waited += 10) {
         PumpEvents();
         if (done()) return true;
         wxMilliSleep(10);
@@ -136,12 +137,23 @@ inline void ClickButton(wxWindow* button) {
     ClickAt(button, wxPoint(size.x / 2, size.y / 2));
 }
 
+// A key (with modifiers) from the keyboard, to whichever window has it now.
+inline void TypeKey(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator().Char(key, modifiers);
+    Settle();
+}
+
+// Text from the keyboard, to whichever window has it now.
+inline void TypeText(const char* text) {
+    wxUIActionSimulator().Text(text);
+    Settle();
+}
+
 // Focuses the window and presses one key there.
 inline void PressKey(wxWindow* focus, int keyCode) {
     focus->SetFocus();
     Settle();
-    wxUIActionSimulator().Char(keyCode);
-    Settle();
+    TypeKey(keyCode);
 }
 
 // One way of ending a dialog and the code it should end with, for a table
@@ -160,8 +172,7 @@ inline bool EnterEnds(wxWindow* dialog, wxWindow* focus = nullptr) {
     if (focus) focus->SetFocus();
     Settle();
     wxUIActionSimulator().Char(WXK_RETURN);
-    for (int waited = 0; waited < 600 && dialog->IsShown(); waited += 20) Settle(20);
-    return !dialog->IsShown();
+    return WaitUntil([dialog] { return !dialog->IsShown(); }, 600);
 }
 
 // Replaces the text control's text by typing.
@@ -170,11 +181,10 @@ inline void TypeInto(wxTextCtrl* text, const wxString& typed) {
     text->SelectAll();
     Settle();
     if (!typed.empty()) {
-        wxUIActionSimulator().Text(typed.utf8_str());
+        TypeText(typed.utf8_str());
     } else {
-        wxUIActionSimulator().Char(WXK_DELETE);
+        TypeKey(WXK_DELETE);
     }
-    Settle();
 }
 
 // Picks a row of a choice as the user does in its drop-down list: the

@@ -11,8 +11,6 @@ class FailingModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS dorvane::test::FailingModalHook
 #include <wx/testing.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -27,6 +25,8 @@ class FailingModalHook;
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
+
+#include "shell/ui/GtkFunctions.h"
 
 namespace dorvane::test {
 
@@ -108,12 +108,9 @@ private:
                       << "\" was still open after " << mSeconds << " s: nothing in the test answered it";
         // GTK runs its own dialogs (message boxes, colour and font choosers)
         // in a loop of its own, which only a response ends.
-        using TypeOf = unsigned long (*)();
-        using IsA = int (*)(void*, unsigned long);
-        using Respond = void (*)(void*, int);
-        static const auto dialogType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
-        static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        static const auto dialogType = GtkFunction<unsigned long (*)()>("gtk_dialog_get_type");
+        static const auto isA = GtkFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+        static const auto respond = GtkFunction<void (*)(void*, int)>("gtk_dialog_response");
         void* widget = dialog->GetHandle();
         constexpr int kDeleteEventResponse = -4;
         if (widget && dialogType && isA && respond && isA(widget, dialogType())) {
