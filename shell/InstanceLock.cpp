@@ -10,11 +10,6 @@
 #include <unistd.h>
 
 namespace dorvane {
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-}  // namespace
 
 InstanceLock::InstanceLock(const wxString& path) : mPath(path) { Take(); }
 
@@ -44,12 +39,9 @@ void InstanceLock::Take() {
     }
     if (flock(mFd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        // Kept open: a take-over must know which file was found held.
+        Close();
         mState = error == EWOULDBLOCK ? State::HeldElsewhere : State::Unusable;
-        if (mState == State::Unusable) {
-            Close();
-            mProblem = wxString::FromUTF8(std::strerror(error));
-        }
+        if (mState == State::Unusable) mProblem = wxString::FromUTF8(std::strerror(error));
         return;
     }
     mState = State::Taken;
@@ -61,18 +53,6 @@ void InstanceLock::Take() {
         const int length = std::snprintf(line, sizeof line, "%ld\n", static_cast<long>(getpid()));
         [[maybe_unused]] const ssize_t written = write(mFd, line, static_cast<size_t>(length));
     }
-}
-
-InstanceLock::State InstanceLock::TakeOver() {
-    if (mState != State::HeldElsewhere) return mState;
-    struct stat held, now;
-    // Only the file found held goes: one that another start put there
-    // meanwhile is that start's.
-    if (fstat(mFd, &held) == 0 && lstat(mPath.fn_str(), &now) == 0 && SameFile(held, now)) {
-        unlink(mPath.fn_str());
-    }
-    Take();
-    return mState;
 }
 
 }  // namespace dorvane

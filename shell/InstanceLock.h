@@ -11,7 +11,9 @@ class InstanceLock {
 public:
     enum class State {
         Taken,          // this process holds it
-        HeldElsewhere,  // another live process holds it
+        HeldElsewhere,  // another live process holds it: a running copy,
+                        // even when it cannot be reached, and never to be
+                        // taken from it
         Unusable,       // the path is no plain file of this user's (a
                         // link, a folder, another user's file) or cannot be
                         // opened: nothing can be told
@@ -28,12 +30,6 @@ public:
     State GetState() const { return mState; }
     // Why it is unusable, in words for the user.
     wxString GetProblem() const { return mProblem; }
-
-    // For a lock held by a process that turned out not to be a running copy
-    // (it does not answer): puts a fresh file in place of the one it holds
-    // and takes that. Another start that got there first wins: the state is
-    // then HeldElsewhere again. Returns the new state.
-    State TakeOver();
 
 private:
     void Take();

@@ -83,13 +83,10 @@ bool DorvaneApp::BecomeTheRunningInstance() {
         case InstanceLock::State::Taken:
             break;
         case InstanceLock::State::HeldElsewhere:
-            // A running copy always serves the socket: a holder that nobody
-            // answers for is none, and its lock is stale.
-            if (!service.empty() &&
-                AskRunningInstanceToRaise(service, kRaiseRequestLimit) == RaiseAnswer::NobodyThere &&
-                mInstanceLock->TakeOver() == InstanceLock::State::Taken) {
-                break;
-            }
+            // The kernel drops the lock with its holder, so a held lock is a
+            // running copy, even one that serves no socket (it could not
+            // make one, or it was deleted): this start ends either way.
+            if (!service.empty()) AskRunningInstanceToRaise(service, kRaiseRequestLimit);
             SetStartExitStatus(kExitSuccess);
             return false;
         case InstanceLock::State::Unusable:

@@ -1,8 +1,8 @@
 # The single-instance lock holds whatever the account holds: without a
 # private runtime folder the lock goes to the home folder and a second start
 # still ends; a lock path planted as a link never lets a second window open;
-# a lock left naming some other live process, or held by one that is no
-# running copy, does not stop a start.
+# a lock left naming some other live process does not stop a start, while
+# one held by a live process is never taken from it.
 . "$(dirname "$0")/common.sh"
 USER_NAME=$(id -un)
 NAME="Tarnwick-Dorvane-$USER_NAME"
@@ -85,9 +85,9 @@ wait_for_event '^raise$' 50 || fail "the first was not raised"
 stop_first
 rm -f "$LOCK"
 
-# 4. Stale locks: a file naming another live process, with and without the
-# runtime folder (the fallback is still unusable), and a lock held by a live
-# process that serves no socket.
+# 4. A lock file naming another live process that does not hold it is
+# taken, with and without the runtime folder (the fallback is still
+# unusable); a lock held by a live process that serves no socket is not.
 sleep 60 &
 other=$!
 background+=("$other")
@@ -96,18 +96,28 @@ for place in runtime home; do
     printf '%s\n' "$other" >"$lock"
     chmod 600 "$lock"
     start_first
-    [ "$(cat "$lock")" = "$first" ] || fail "the stale lock was not taken over ($place)"
+    [ "$(cat "$lock")" = "$first" ] || fail "the lock file nobody held was not taken ($place)"
     stop_first
 done
 export XDG_RUNTIME_DIR="$WORK/runtime"
-# This shell is the holder: it serves no socket.
+# This shell holds the lock and serves no socket: it counts as a running
+# copy that cannot be reached, so a start ends without a window and leaves
+# the lock to it.
+printf 'keep\n' >"$LOCK"
 exec 7>>"$LOCK"
 flock -n 7 || fail "the test could not take the lock itself"
-start_first
+: >"$EVENTS"
+status=0
+"$TIMEOUT" 20 "$DORVANE" >"$WORK/out" 2>&1 || status=$?
+[ "$status" -ne 124 ] || fail "a start beside a held lock opened a window"
+[ "$status" -eq 0 ] || fail "a start beside a held lock ended with $status"
+[ ! -s "$WORK/out" ] || fail "a start beside a held lock said something: $(cat "$WORK/out")"
+grep -q '^ready$' "$EVENTS" && fail "a start beside a held lock opened a window"
+[ "$(cat "$LOCK")" = keep ] || fail "the held lock was written to"
+flock -n 7 || fail "the shell lost its lock"
 exec 7>&-
-[ "$(cat "$LOCK")" = "$first" ] || fail "the held lock was not taken over"
-# The copy that took over is the one a second start finds.
-second_start "after a take-over"
-wait_for_event '^raise$' 50 || fail "the copy that took over was not raised"
+# Once let go, it is free for the next start.
+start_first
+[ "$(cat "$LOCK")" = "$first" ] || fail "the lock let go of was not taken"
 stop_first
 echo "instance lock: 4 passed, 0 failed"

@@ -79,7 +79,6 @@ TEST(InstanceLock, APathThatIsNoPlainFileOfThisUserIsNeverTaken) {
         if (c.problem) {
             EXPECT_EQ(lock.GetProblem(), c.problem) << c.name;
         }
-        EXPECT_EQ(lock.TakeOver(), State::Unusable) << c.name;
     }
     // Nothing was written through the links.
     EXPECT_EQ(Contents(target), "keep\n");
@@ -87,19 +86,24 @@ TEST(InstanceLock, APathThatIsNoPlainFileOfThisUserIsNeverTaken) {
     EXPECT_TRUE(fs::is_symlink(dir + "/link"));
 }
 
-TEST(InstanceLock, TakingOverReplacesOnlyTheFileFoundHeld) {
-    const std::string path = test::MakeTempDir("takeover") + "/lock";
-    InstanceLock stale(wxString::FromUTF8(path));
-    ASSERT_EQ(stale.GetState(), State::Taken);
-    InstanceLock first(wxString::FromUTF8(path));
-    InstanceLock second(wxString::FromUTF8(path));
-    ASSERT_EQ(first.GetState(), State::HeldElsewhere);
-    ASSERT_EQ(second.GetState(), State::HeldElsewhere);
-
-    EXPECT_EQ(first.TakeOver(), State::Taken);
-    // The second found the old file held; the one in its place now is the
-    // first's, and stays so.
-    EXPECT_EQ(second.TakeOver(), State::HeldElsewhere);
+TEST(InstanceLock, AHeldLockIsLeftToItsHolder) {
+    const std::string path = test::MakeTempDir("held") + "/lock";
+    InstanceLock holder(wxString::FromUTF8(path));
+    ASSERT_EQ(holder.GetState(), State::Taken);
+    const fs::file_status before = fs::status(path);
+    struct stat held;
+    ASSERT_EQ(stat(path.c_str(), &held), 0);
+    for (int start = 0; start < 3; ++start) {
+        InstanceLock other(wxString::FromUTF8(path));
+        EXPECT_EQ(other.GetState(), State::HeldElsewhere) << start;
+        EXPECT_TRUE(other.GetProblem().empty()) << start;
+    }
+    // The starts that found it held have gone: the file is the holder's
+    // still, unchanged, and still held.
+    struct stat now;
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, held.st_ino);
+    EXPECT_EQ(before.permissions(), fs::status(path).permissions());
+    EXPECT_EQ(Contents(path), std::to_string(getpid()) + "\n");
     EXPECT_EQ(InstanceLock(wxString::FromUTF8(path)).GetState(), State::HeldElsewhere);
-    EXPECT_EQ(first.TakeOver(), State::Taken) << "taking over one's own lock changes nothing";
 }
