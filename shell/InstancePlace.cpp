@@ -7,7 +7,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <wx/filefn.h>
 #include <wx/utils.h>
 
 #include "store/ConfigStore.h"
@@ -22,6 +21,16 @@ bool IsAbsoluteEnv(const char* name, wxString& value) {
     return true;
 }
 
+// A folder of this user's alone: not a link (the name itself, not what it
+// points to, is checked), owned by this user, closed to group and others.
+// Anyone else who could write there could take the lock name first or
+// plant things at the socket's path.
+bool IsPrivateFolder(const wxString& dir) {
+    struct stat info;
+    if (lstat(dir.fn_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
 }  // namespace
 
 wxString InstanceNameFor(const wxString& vendor, const wxString& application, const wxString& user) {
@@ -34,17 +43,17 @@ wxString PrivateRuntimeDirBelow(const wxString& tempDir) {
     const wxString dir = wxString::Format("%s/dorvane-%lu", tempDir, static_cast<unsigned long>(getuid()));
     const wxScopedCharBuffer path = dir.fn_str();
     if (mkdir(path.data(), 0700) != 0 && errno != EEXIST) return wxString();
-    // Someone else may have made the name first in a shared folder: use it
-    // only when it is ours alone.
-    struct stat info;
-    if (lstat(path.data(), &info) != 0) return wxString();
-    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0) return wxString();
-    return dir;
+    // Someone else may have made the name first in a shared folder.
+    return IsPrivateFolder(dir) ? dir : wxString();
 }
 
 wxString RuntimeDir() {
     wxString dir;
-    if (IsAbsoluteEnv("XDG_RUNTIME_DIR", dir) && wxDirExists(dir)) return dir;
+    if (IsAbsoluteEnv("XDG_RUNTIME_DIR", dir)) {
+        // With a slash at its end a link's name would stand for its target.
+        while (dir.length() > 1 && dir.EndsWith("/")) dir.RemoveLast();
+        if (IsPrivateFolder(dir)) return dir;
+    }
     wxString temp = "/tmp";
     IsAbsoluteEnv("TMPDIR", temp);
     return PrivateRuntimeDirBelow(temp);

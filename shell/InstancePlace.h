@@ -11,10 +11,11 @@ wxString InstanceNameFor(const wxString& vendor, const wxString& application, co
 // Of "Tarnwick", "Dorvane" and the login name.
 wxString InstanceName();
 
-// $XDG_RUNTIME_DIR when it names an absolute folder; otherwise a folder of
-// our own below $TMPDIR (or /tmp), "dorvane-<uid>", made with mode 0700 and
-// used only while it is a real folder owned by this user that nobody else
-// may enter. Empty when no such folder can be had.
+// $XDG_RUNTIME_DIR (without slashes at its end) when it names, by an
+// absolute path, a real folder (no link) owned by this user that nobody
+// else may enter; otherwise a folder of our own below $TMPDIR (or /tmp),
+// "dorvane-<uid>", made with mode 0700 and used only under the same
+// conditions. Empty when no such folder can be had.
 wxString RuntimeDir();
 // The same below the given temporary folder (for the fallback alone).
 wxString PrivateRuntimeDirBelow(const wxString& tempDir);

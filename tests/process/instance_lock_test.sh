@@ -2,7 +2,8 @@
 # private runtime folder the lock goes to the home folder and a second start
 # still ends; a lock path planted as a link never lets a second window open;
 # a lock left naming some other live process does not stop a start, while
-# one held by a live process is never taken from it.
+# one held by a live process is never taken from it; a runtime folder that
+# others may write to is passed over.
 . "$(dirname "$0")/common.sh"
 USER_NAME=$(id -un)
 NAME="Tarnwick-Dorvane-$USER_NAME"
@@ -120,4 +121,20 @@ exec 7>&-
 start_first
 [ "$(cat "$LOCK")" = "$first" ] || fail "the lock let go of was not taken"
 stop_first
-echo "instance lock: 4 passed, 0 failed"
+
+# 5. A runtime folder from the environment that others may write to is not
+# used: the lock and the socket go to the private folder in the temporary
+# folder instead, and nothing is made in the shared one.
+export XDG_RUNTIME_DIR="$WORK/shared-runtime"
+mkdir -m 0777 "$XDG_RUNTIME_DIR" && chmod 0777 "$XDG_RUNTIME_DIR"
+rm -rf "$FALLBACK"
+start_first
+[ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] \
+    || fail "something was made in the shared runtime folder: $(ls -A "$XDG_RUNTIME_DIR")"
+[ "$(cat "$FALLBACK/$NAME")" = "$first" ] || fail "the lock is not in the private folder"
+[ -S "$FALLBACK/$NAME.ipc" ] || fail "the socket is not in the private folder"
+second_start "shared runtime folder"
+[ "$status" -eq 0 ] || fail "a second start beside a shared runtime folder ended with $status"
+wait_for_event '^raise$' 50 || fail "the first was not raised through the private folder"
+stop_first
+echo "instance lock: 5 passed, 0 failed"

@@ -2,15 +2,29 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "shell/InstancePlace.h"
+#include "support/ScopedVariable.h"
 #include "support/TempHome.h"
 
 using namespace dorvane;
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string MakeFolder(const std::string& path, mode_t mode) {
+    fs::create_directory(path);
+    chmod(path.c_str(), mode);
+    return path;
+}
+
+}  // namespace
 
 TEST(InstancePlace, NamesOfTheInstanceAndItsSocket) {
     EXPECT_EQ(InstanceNameFor("Tarnwick", "Dorvane", "ann"), "Tarnwick-Dorvane-ann");
@@ -25,23 +39,55 @@ TEST(InstancePlace, NamesOfTheInstanceAndItsSocket) {
               wxString::FromUTF8(test::TempHomeDir()) + "/Tarnwick-Dorvane-ann");
 }
 
-TEST(InstancePlace, RuntimeFolderFromTheEnvironmentElseAPrivateOne) {
-    const std::string saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+TEST(InstancePlace, RuntimeFolderFromTheEnvironmentOnlyWhenItIsPrivate) {
     const std::string tmp = test::MakeTempDir("tmp");
-    setenv("TMPDIR", tmp.c_str(), 1);
+    const test::ScopedVariable temp("TMPDIR", tmp);
+    const wxString fallback = wxString::Format("%s/dorvane-%lu", tmp, static_cast<unsigned long>(getuid()));
+    const std::string base = test::MakeTempDir("xdg");
+    const std::string own = MakeFolder(base + "/own", 0700);
 
-    EXPECT_EQ(RuntimeDir(), wxString::FromUTF8(saved));
-
-    const wxString own = wxString::Format("%s/dorvane-%lu", tmp, static_cast<unsigned long>(getuid()));
-    for (const char* unusable : {"", "relative/dir", "/no/such/folder"}) {
-        setenv("XDG_RUNTIME_DIR", unusable, 1);
-        EXPECT_EQ(RuntimeDir(), own) << unusable;
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // the value of the variable
+        wxString expected;                  // empty: the fallback
+    };
+    const Case cases[] = {
+        {"own private folder", [&] { return own; }, wxString::FromUTF8(own)},
+        {"the same with a slash after it", [&] { return own + "/"; }, wxString::FromUTF8(own)},
+        {"open to the group to read", [&] { return MakeFolder(base + "/group", 0750); }, ""},
+        {"open to all to read", [&] { return MakeFolder(base + "/read", 0755); }, ""},
+        {"open to all to write", [&] { return MakeFolder(base + "/write", 0777); }, ""},
+        {"writable by others only", [&] { return MakeFolder(base + "/others", 0702); }, ""},
+        {"a link to a private folder",
+         [&] {
+             fs::create_directory_symlink(own, base + "/link");
+             return base + "/link";
+         },
+         ""},
+        {"the same link with a slash after it", [&] { return base + "/link/"; }, ""},
+        {"a file",
+         [&] {
+             std::ofstream(base + "/file") << "x\n";
+             chmod((base + "/file").c_str(), 0700);
+             return base + "/file";
+         },
+         ""},
+        {"a missing path", [&] { return base + "/missing"; }, ""},
+        {"a relative path", [&] { return std::string("relative/dir"); }, ""},
+        {"empty", [&] { return std::string(); }, ""},
+    };
+    for (const Case& c : cases) {
+        const test::ScopedVariable runtime("XDG_RUNTIME_DIR", c.make());
+        EXPECT_EQ(RuntimeDir().ToStdString(), (c.expected.empty() ? fallback : c.expected).ToStdString()) << c.name;
     }
-    const fs::perms mode = fs::status(own.ToStdString()).permissions();
-    EXPECT_EQ(mode & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(fallback.ToStdString()).permissions() & fs::perms::all, fs::perms::owner_all);
 
-    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    unsetenv("TMPDIR");
+    // A private folder of another user's (only root can give one away).
+    const std::string others = MakeFolder(base + "/another-user", 0700);
+    if (chown(others.c_str(), getuid() + 1, getgid()) == 0) {
+        const test::ScopedVariable runtime("XDG_RUNTIME_DIR", others);
+        EXPECT_EQ(RuntimeDir().ToStdString(), fallback.ToStdString());
+    }
 }
 
 TEST(InstancePlace, PrivateFolderIsRefusedWhenOthersCouldEnterIt) {
