@@ -44,6 +44,8 @@ bool PutUrlInto(wxString& word, const wxString& url) {
 
 }  // namespace
 
+bool LooksLikeAnOption(const wxString& url) { return url.StartsWith("-"); }
+
 CommandLineWords CommandWithUrl(const wxString& command, const wxString& url) {
     CommandLineWords words;
     for (wxString& word : SplitString(command, " \t")) {

@@ -10,6 +10,10 @@ namespace dorvane {
 
 using CommandLineWords = std::vector<wxString>;
 
+// A "URL" that every browser would take for one of its options: one that
+// begins with "-". It is never passed to a browser.
+bool LooksLikeAnOption(const wxString& url);
+
 // One browser command with the URL put in: the command is cut into words at
 // blanks and tabs; every "%s" in a word becomes the URL and "%%" a "%"; when
 // no word held "%s" the URL is added as the last word. An empty command

@@ -5,6 +5,8 @@
 #include <wx/cmdline.h>
 
 #include "exchange/ImportJob.h"
+#include "shell/BrowserCommand.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 namespace {
@@ -31,6 +33,19 @@ StartAction ChooseStartAction(const wxCmdLineParser& parser, wxString& value) {
     if (parser.Found(kImportOption, &value)) return StartAction::Import;
     if (parser.Found(kBrowseOption, &value)) return StartAction::Browse;
     return StartAction::OpenWindow;
+}
+
+bool RefuseBrowseUrl(const wxString& url, std::FILE* err) {
+    if (!LooksLikeAnOption(url)) return false;
+    wxString quoted = ShownName(url);
+    // The breaks a box would need; a control character in the URL itself
+    // is escaped already, so every line feed left is one of them.
+    quoted.Replace("\n", "");
+    const wxString line = "Dorvane: the URL \"" + quoted +
+                          "\" is not opened: it begins with \"-\", which a browser would take for one of its "
+                          "options.\n";
+    std::fputs(line.utf8_str().data(), err);
+    return true;
 }
 
 int ImportExitStatus(bool databaseOpened, int importStatus) {

@@ -2,6 +2,8 @@
 // The program's command line: the options "import" and "browse" next to the
 // parser's own help and verbose switches, which of them runs, and the exit
 // status each outcome leaves.
+#include <cstdio>
+
 #include <wx/string.h>
 
 class wxCmdLineParser;
@@ -19,6 +21,11 @@ enum class StartAction { OpenWindow, Import, Browse };
 
 // What a parsed command line asks for; "import" wins over "browse".
 StartAction ChooseStartAction(const wxCmdLineParser& parser, wxString& value);
+
+// For "browse", which shows no box: true when the URL is refused because a
+// browser would take it for an option, after saying so on err in one line
+// that quotes the URL's start with its control characters escaped.
+bool RefuseBrowseUrl(const wxString& url, std::FILE* err);
 
 // Exit statuses: 0 for success, 1 for any failure.
 inline constexpr int kExitSuccess = 0;

@@ -1,6 +1,7 @@
 #include "shell/ui/DorvaneApp.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include <wx/bitmap.h>
 #include <wx/cmdline.h>
@@ -172,7 +173,8 @@ bool DorvaneApp::OnCmdLineParsed(wxCmdLineParser& parser) {
             return false;
         }
         case StartAction::Browse:
-            SetStartExitStatus(BrowseExitStatus(wxHyperlinkCtrl::LaunchBrowser(value, wxString(), false, false)));
+            SetStartExitStatus(BrowseExitStatus(!RefuseBrowseUrl(value, stderr) &&
+                                                wxHyperlinkCtrl::LaunchBrowser(value, wxString(), false, false)));
             return false;
         case StartAction::OpenWindow:
             break;

@@ -56,8 +56,7 @@ wxHyperlinkCtrl::wxHyperlinkCtrl(wxWindow* parent, wxWindowID id, const wxString
 bool wxHyperlinkCtrl::LaunchBrowser(const wxString& url, const wxString& browser, bool reportErrors,
                                     bool tryShellFirst) {
     wxLogNull quiet;
-    // Every browser would take such a "URL" for one of its options.
-    if (url.StartsWith("-")) {
+    if (LooksLikeAnOption(url)) {
         ShowLaunchError(browser.empty() ? "Unable to launch default browser." : "Unable to launch specified browser.",
                         reportErrors);
         return false;

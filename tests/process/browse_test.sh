@@ -25,13 +25,31 @@ actual=$(od -c <"$WORK/args")
 [ ! -e "$DATABASE" ] || fail "browse opened the database"
 
 # A "URL" that a browser would take for an option is refused: status 1,
-# nothing run, whichever way it is given.
+# nothing run, whichever way it is given, and one line on the standard
+# error stream says why, quoting the URL's start with its control
+# characters escaped.
 rm -f "$WORK/runs" "$WORK/args"
-for words in "--browse --new-window=file:///etc/passwd" "--browse=-profile" "--browse -"; do
-    # shellcheck disable=SC2086
-    BROWSER="$WORK/bin/browser" run_program $words
-    [ "$status" -eq 1 ] || fail "$words ended with $status"
-done
+# refused EXPECTED ARGS...: runs the program with ARGS; the one line it
+# writes must hold EXPECTED.
+refused() {
+    local expected="$1"
+    shift
+    status=0
+    BROWSER="$WORK/bin/browser" "$TIMEOUT" 60 "$DORVANE" "$@" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+    [ "$status" -eq 1 ] || fail "a refused URL ended with $status: $expected"
+    [ ! -s "$WORK/stdout" ] || fail "a refused URL wrote to the standard output: $(cat "$WORK/stdout")"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "not one line for a refused URL: $(od -c "$WORK/stderr" | head)"
+    grep -qF -- "\"$expected" "$WORK/stderr" || fail "the line does not quote $expected: $(cat "$WORK/stderr")"
+    grep -qF 'begins with "-"' "$WORK/stderr" || fail "the line does not say why: $(cat "$WORK/stderr")"
+    ! LC_ALL=C grep -q '[[:cntrl:]]' <(tr -d '\n' <"$WORK/stderr") || fail "a control character reached the terminal"
+    [ "$(wc -c <"$WORK/stderr")" -lt 300 ] || fail "the line runs to $(wc -c <"$WORK/stderr") bytes"
+}
+refused '--new-window=file:///etc/passwd"' --browse --new-window=file:///etc/passwd
+refused '-profile"' --browse=-profile
+refused '-"' --browse -
+refused '-\x1B]0;title\x07\\t\nx"' --browse "$(printf -- '-\033]0;title\007\\\t\nx')"
+long="-$(printf 'x%.0s' $(seq 5000))"
+refused "${long:0:60}" --browse "$long"
 sleep 0.5
 [ ! -e "$WORK/runs" ] || fail "the browser ran for a URL beginning with -: $(tr '\0' '|' <"$WORK/args")"
 

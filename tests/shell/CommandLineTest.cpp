@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include <wx/cmdline.h>
 
 #include "exchange/ImportJob.h"
 #include "shell/CommandLine.h"
+#include "store/TextHelpers.h"
 
 using namespace dorvane;
 
@@ -58,4 +62,46 @@ TEST(CommandLine, ExitStatusOfEachOutcome) {
     SetStartExitStatus(1);
     ASSERT_TRUE(GetStartExitStatus(status));
     EXPECT_EQ(status, 1);
+}
+
+namespace {
+
+// What RefuseBrowseUrl writes for url, and whether it refused it.
+std::string RefusalFor(const wxString& url, bool& refused) {
+    std::FILE* err = std::tmpfile();
+    refused = RefuseBrowseUrl(url, err);
+    std::rewind(err);
+    std::string written;
+    for (int c; (c = std::fgetc(err)) != EOF;) written += static_cast<char>(c);
+    std::fclose(err);
+    return written;
+}
+
+}  // namespace
+
+TEST(CommandLine, BrowseSaysWhyItRefusesAUrlLikeAnOption) {
+    const std::string why =
+        "\" is not opened: it begins with \"-\", which a browser would take for one of its options.\n";
+    const std::string longRun(300, 'x');
+    struct Case {
+        std::string url;
+        bool refused;
+        std::string quoted;  // as the line shows it
+    };
+    const Case cases[] = {
+        {"http://example.org/-x", false, ""},
+        {" -x", false, ""},
+        {"", false, ""},
+        {"-", true, "-"},
+        {"--new-window=file:///etc/passwd", true, "--new-window=file:///etc/passwd"},
+        {"-\x1b]0;t\x07\\\t\r\nx\xe2\x80\xae", true, "-\\x1B]0;t\\x07\\\\t\\r\\nx\\u202E"},
+        // Cut after its first hundred characters, and never broken.
+        {"-" + longRun, true, "-" + longRun.substr(0, kShownNameLength - 1) + "\xe2\x80\xa6"},
+    };
+    for (const Case& c : cases) {
+        bool refused = false;
+        const std::string written = RefusalFor(wxString::FromUTF8(c.url), refused);
+        EXPECT_EQ(refused, c.refused) << c.url;
+        EXPECT_EQ(written, c.refused ? "Dorvane: the URL \"" + c.quoted + why : "") << c.url;
+    }
 }
