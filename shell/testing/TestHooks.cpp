@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -42,8 +43,20 @@ protected:
 
 class NoteMoments : public AppWatcher {
 public:
-    void MainWindowReady() override { NoteTestEvent("ready"); }
+    explicit NoteMoments(bool failOneCheck) : mFailOneCheck(failOneCheck) {}
+
+    void MainWindowReady() override {
+        if (mFailOneCheck) {
+            // An index past the end, which the toolkit checks.
+            wxArrayString words;
+            words.RemoveAt(1);
+        }
+        NoteTestEvent("ready");
+    }
     void RaiseRequested() override { NoteTestEvent("raise"); }
+
+private:
+    const bool mFailOneCheck;
 };
 
 bool IsSet(const char* name) {
@@ -54,7 +67,7 @@ bool IsSet(const char* name) {
 }  // namespace
 
 AppWatcher* InstallTestHooks() {
-    static NoteMoments watcher;
+    static NoteMoments watcher(IsSet("DORVANE_TEST_ASSERTION"));
     if (IsSet("DORVANE_TEST_EVENTS") && EventFile().empty()) {
         EventFile() = wxString::FromUTF8(std::getenv("DORVANE_TEST_EVENTS"));
         // Kept to the end of the process: the toolkit's list of hooks may

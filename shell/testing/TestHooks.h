@@ -9,12 +9,16 @@
 // with OK instead of waiting for a user, and any other modal dialog is
 // noted as "dialog <title>" and runs as usual.
 //
-// Without the variable the program runs as the one users run.
+// When DORVANE_TEST_ASSERTION is set, one of the toolkit's own checks fails
+// once the main window first idles, before "ready" is noted: what the
+// program does with a toolkit assertion can be seen through its real start.
+//
+// Without either variable the program runs as the one users run.
 #include "shell/ui/DorvaneApp.h"
 
 namespace dorvane::testhook {
 
-// Reads the variable; call once, before the application runs. The watcher
+// Reads the variables; call once, before the application runs. The watcher
 // lives to the end of the process.
 AppWatcher* InstallTestHooks();
 
