@@ -4,8 +4,9 @@
 // the views, and a bare SQLite run of the list's query. Also on 500,000
 // cards all due, where the study view's first choice reads the due rows,
 // next to the same start-up as before the rows were kept (argument 0). Then the whole
-// program as a user starts it: the built program run as a process until it
-// first idles (it notes "ready" through its test hook), on the same two
+// program as a user starts it: the program built for tests (the same
+// program with the test hook) run as a process until it first idles (it
+// notes "ready" through its hook), on the same two
 // databases, next to the same program run only to print its usage (process,
 // libraries, toolkit and display, no window). Needs a display: run with
 // xvfb-run -a from the build folder's bench/ folder or anywhere else.
@@ -198,8 +199,8 @@ BENCHMARK(BM_Notify100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRowIdQuery100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Splash)->Unit(benchmark::kMillisecond);
 
-// The built program, started as a user starts it, with its events noted in
-// a file of the run's own and every other output dropped.
+// The program built for tests, started as a user starts it, with its events
+// noted in a file of the run's own and every other output dropped.
 class Program {
 public:
     explicit Program(const std::vector<std::string>& args) {

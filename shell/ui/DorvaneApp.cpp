@@ -21,7 +21,6 @@
 #include "shell/ui/DorvaneFrame.h"
 #include "shell/ui/HyperlinkCtrl.h"
 #include "shell/ui/OpenDatabase.h"
-#include "shell/ui/TestHooks.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 
@@ -42,13 +41,12 @@ constexpr std::chrono::milliseconds kRaiseRequestLimit(1500);
 
 }  // namespace
 
-DorvaneApp::DorvaneApp() = default;
+DorvaneApp::DorvaneApp(AppWatcher* watcher) : mWatcher(watcher) {}
 DorvaneApp::~DorvaneApp() = default;
 
 bool DorvaneApp::OnInit() {
     SetVendorName(kVendorName);
     SetAppName(kAppName);
-    InstallTestHooks();
     if (!wxApp::OnInit()) return false;
 
     wxImage::AddHandler(new wxPNGHandler);
@@ -67,7 +65,7 @@ bool DorvaneApp::OnInit() {
     // Without a window manager to keep it on top, the new window would
     // cover the splash for the rest of its time.
     if (splash) splash->Raise();
-    frame->CallAfter([] { NoteTestEvent("ready"); });
+    if (AppWatcher* watcher = mWatcher) frame->CallAfter([watcher] { watcher->MainWindowReady(); });
     return true;
 }
 
@@ -115,7 +113,7 @@ bool DorvaneApp::BecomeTheRunningInstance() {
 }
 
 void DorvaneApp::RaiseMainWindow() {
-    NoteTestEvent("raise");
+    if (mWatcher) mWatcher->RaiseRequested();
     wxFrame* frame = mMainWindow.get();
     if (!frame) return;
     frame->Raise();

@@ -17,11 +17,23 @@ namespace dorvane {
 class InstanceLock;
 class InstanceServer;
 
+// Told of the moments that the tests running the built program wait for;
+// the program users run has none.
+class AppWatcher {
+public:
+    virtual ~AppWatcher() = default;
+    // Once, when the main window first idles.
+    virtual void MainWindowReady() = 0;
+    // For each request of a second start to raise the window.
+    virtual void RaiseRequested() = 0;
+};
+
 class DorvaneApp : public wxApp {
 public:
     static constexpr int kSplashMilliseconds = 2500;
 
-    DorvaneApp();
+    // The watcher, when given, outlives the application.
+    explicit DorvaneApp(AppWatcher* watcher = nullptr);
     ~DorvaneApp() override;
 
     bool OnInit() override;
@@ -45,6 +57,7 @@ private:
     // The splash, or null when there is none to show.
     wxSplashScreen* ShowSplash(const wxString& splashPath);
 
+    AppWatcher* mWatcher;
     wxWeakRef<wxFrame> mMainWindow;
     std::unique_ptr<InstanceServer> mInstanceServer;
     std::unique_ptr<InstanceLock> mInstanceLock;

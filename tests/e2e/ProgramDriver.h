@@ -3,7 +3,7 @@
 // settings and data folders), the main window built as the program's
 // start-up builds it, menu commands chosen as a click chooses them, keys
 // through the display, the modal dialogs of a command answered or worked
-// through for real, and the built program run as a second process.
+// through for real, and the program built for tests run as a second process.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,10 +90,11 @@ std::vector<wxString> CategoryNames(CardDatabase& database);
 FlashCard CardWithFront(CardDatabase& database, const wxString& front);
 std::int32_t CategoryIdOf(CardDatabase& database, const wxString& name);
 
-// Runs the built program with these arguments in the current account, its
-// message boxes answered with OK and noted in events (the program's own
-// test hook); this process's windows keep handling events meanwhile. The
-// exit status; -1 when it did not end within a minute (it is then killed).
+// Runs the program built for tests (the program with the test hook) with
+// these arguments in the current account, its message boxes answered with
+// OK and noted in events; this process's windows keep handling events
+// meanwhile. The exit status; -1 when it did not end within a minute (it is
+// then killed).
 int RunProgram(const std::vector<std::string>& args, const std::string& events);
 
 // The dialogs one command opens, in order. Each step names the class it

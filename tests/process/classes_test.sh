@@ -1,10 +1,11 @@
 # Every window class of the program registers its run-time class name as
 # the program starts: those that only the class factory makes by name too,
 # which nothing in the program refers to. A class whose record is in the
-# built program is registered by its static initializer.
+# built program is registered by its static initializer. The program users
+# run ($3) is the one looked at.
 set -euo pipefail
 
-DORVANE="$1"
+DORVANE="${3:?the program users run was not given}"
 SOURCES="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # A search that finds nothing must not end the test without a word: the

@@ -1,11 +1,13 @@
 # Shared set-up of the tests that run the built program: a home, XDG
 # folders and an Xvfb display of the test's own, cleaned up at exit.
-# Source it with the program's path as $1 and the close-request helper's as
-# $2.
+# Source it with the path of the program built for tests as $1, the
+# close-request helper's as $2 and that of the program users run (which
+# holds no test hook) as $3.
 set -euo pipefail
 
 DORVANE="$1"
 CLOSE_REQUEST="${2:-}"
+REAL_DORVANE="${3:-}"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-process-XXXXXX")
 EVENTS="$WORK/events"
 background=()
@@ -52,6 +54,30 @@ wait_for_event() {
         sleep 0.1
     done
     return 1
+}
+
+# find_window TITLE-PATTERN [TRIES]: prints the id of a shown window whose
+# title matches, 0.1 s per try.
+find_window() {
+    local tries="${2:-300}" found
+    for _ in $(seq "$tries"); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_end PID: waits (30 s at most) for a program started in the
+# background to end, keeping its exit status in $status; 1 when it runs on.
+wait_for_end() {
+    for _ in $(seq 300); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && return 1
+    status=0
+    wait "$1" || status=$?
 }
 
 count_cards() { sqlite3 "${1:-$DATABASE}" "SELECT count(*) FROM Cards"; }

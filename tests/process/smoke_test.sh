@@ -7,8 +7,10 @@
 . "$(dirname "$0")/common.sh"
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=$(cd "$(dirname "$DORVANE")" && pwd)
-# No test hook: nothing answers a box for the user here.
+[ -n "$REAL_DORVANE" ] || fail "the program users run was not given"
+build_dir=$(cd "$(dirname "$REAL_DORVANE")" && pwd)
+# The program users run heeds no test hook; the variable goes all the same,
+# so that nothing here could answer a box for the user.
 unset DORVANE_TEST_EVENTS
 
 . "$source_dir/tests/support/window_manager.sh"
