@@ -1,5 +1,6 @@
-// The choice of the next ready card over the rows the study model keeps in
-// memory, held to the same choice read straight from the store's cursors:
+// The choice of the next card over the rows the study model keeps in
+// memory, and over the store's cursors where the kept rows cannot serve, held
+// to the choice worked out plainly from its rules over the raw rows:
 // hand-made edge cases, random sessions with writes from a second
 // connection, and each change that the kept rows must see by the next choice.
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "exchange/CardImport.h"
 #include "store/CurrentCategory.h"
+#include "tests/study/PlainChoice.h"
 #include "tests/study/StudyFixture.h"
 
 namespace dorvane {
@@ -17,49 +19,94 @@ namespace {
 
 using test::AtSeconds;
 using test::kStudyNow;
+using test::PlainChoice;
 
 bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
 
+std::int64_t NowSeconds() { return Now().GetValue().GetValue() / 1000; }
+
 class ReadyRowsTest : public test::StudyFixture {
 protected:
-    // Both ways of choosing at the cutoff now + seconds agree in every output,
-    // and the count of ready cards agrees with the store's. The kept rows
-    // take no more than 40 bytes a row (and some room for a few more rows).
-    void ExpectSameChoice(StudyModel& model, std::int32_t seconds) {
+    // The ready card at the cutoff now + seconds, both from the kept rows and
+    // from the store's cursors, is the plain choice in every output, and so
+    // is the count of ready cards. The kept rows take no more than 40 bytes
+    // a slot (and some room for a few more rows).
+    void ExpectPlainReadyCard(StudyModel& model, std::int32_t seconds) {
         SCOPED_TRACE(testing::Message() << "cutoff now + " << seconds << " s, directions "
                                         << model.GetReviewDirections());
-        FlashCardList kept, stored;
-        ReviewDirection keptDirection = ReviewDirection::None, storedDirection = ReviewDirection::None;
-        float keptSmallest = 0.0f, storedSmallest = 0.0f;
-        const int keptResult = model.SelectReadyCard(kept, keptDirection, seconds, keptSmallest);
-        const int storedResult = model.SelectReadyCardFromStore(stored, storedDirection, seconds, storedSmallest);
-        ASSERT_EQ(keptResult, storedResult);
-        ASSERT_EQ(kept.size(), stored.size());
-        if (!kept.empty()) {
-            EXPECT_TRUE(CardIdEquals(kept.front().CardId, stored.front().CardId))
-                << kept.front().Front << " instead of " << stored.front().Front;
+        PlainChoice& plain = Plain();
+        const PlainChoice::Ready expected =
+            plain.ReadyCard(model.GetCategoryId(), model.GetReviewDirections(), NowSeconds(), seconds);
+        for (bool kept : {true, false}) {
+            SCOPED_TRACE(kept ? "kept rows" : "store's cursors");
+            FlashCardList list;
+            ReviewDirection direction = ReviewDirection::None;
+            float smallest = 0.0f;
+            const int result = kept ? model.SelectReadyCard(list, direction, seconds, smallest)
+                                    : model.SelectReadyCardFromStore(list, direction, seconds, smallest);
+            ASSERT_EQ(result, 0);
+            ExpectCard(expected, list.empty() ? nullptr : &list.front(), direction);
+            EXPECT_TRUE(SameFloat(smallest, expected.smallest)) << smallest << " instead of " << expected.smallest;
         }
-        EXPECT_EQ(keptDirection, storedDirection);
-        EXPECT_TRUE(SameFloat(keptSmallest, storedSmallest)) << keptSmallest << " instead of " << storedSmallest;
-        EXPECT_EQ(model.CountReadyCards(), StoreCount(model));
+        EXPECT_EQ(model.CountReadyCards(),
+                  plain.ReadyCount(model.GetCategoryId(), model.GetReviewDirections(), NowSeconds()));
 
+        // A row taken out keeps its slot until the gaps are closed.
         const ReadyRows& rows = model.GetReadyRows();
-        const std::size_t held = rows.Rows(false).Size() + rows.Rows(true).Size();
-        EXPECT_LE(rows.MemoryBytes(), 40 * held + 2 * 64 * 24);
+        const std::size_t slots = rows.Rows(false).Slots() + rows.Rows(true).Slots();
+        EXPECT_LE(rows.MemoryBytes(), 40 * slots + 2 * 64 * 24);
     }
 
-    // The ready count as the store gives it.
-    std::int32_t StoreCount(const StudyModel& model) {
-        std::int32_t total = 0, count = 0;
-        const int directions = model.GetReviewDirections();
-        if ((directions & kForwardDirectionBit) &&
-            db->SelectReadyCountForward(count, model.GetCategoryId(), Now()) == 0)
-            total += count;
-        count = 0;
-        if ((directions & kReverseDirectionBit) &&
-            db->SelectReadyCountReverse(count, model.GetCategoryId(), Now()) == 0)
-            total += count;
-        return total;
+    // The whole choice of the next card under the model's settings is the
+    // plain one. Both draw their coins from the same point of the random
+    // sequence.
+    void ExpectPlainNextCard(StudyModel& model) {
+        SCOPED_TRACE(testing::Message() << "next card, directions " << model.GetReviewDirections()
+                                        << ", new cards during review within " << model.GetIntroductionThreshold()
+                                        << " s " << (model.GetIntroduceDuringReview() ? "on" : "off"));
+        const auto seed = static_cast<std::uint32_t>(Rand());
+        SeedRandForTesting(seed);
+        FlashCard card;
+        ReviewDirection direction = ReviewDirection::None;
+        const int result = model.ChooseNextCard(card, direction);
+        SeedRandForTesting(seed);
+        const PlainChoice::Card expected = PlainNextCard(model);
+        EXPECT_EQ(result, expected.found ? 0 : -1);
+        if (result == 0) ExpectCard(expected, &card, direction);
+    }
+
+    // The card the model shows after a score is the plain choice, unless a
+    // coin chose it: the coin drawn then is behind us.
+    void ExpectPlainCardShown(StudyModel& model) {
+        const PlainChoice::Card expected = PlainNextCard(model);
+        EXPECT_EQ(model.HasCardToShow(), expected.found);
+        if (!expected.coin && model.HasCardToShow()) {
+            const FlashCard shown = model.GetCurrentCard();
+            ExpectCard(expected, &shown, model.GetCurrentDirection());
+        }
+    }
+
+    // The plain choice reads the database file through a connection of its
+    // own.
+    PlainChoice& Plain() {
+        if (!mPlain) mPlain = std::make_unique<PlainChoice>(path);
+        return *mPlain;
+    }
+
+    PlainChoice::Card PlainNextCard(const StudyModel& model) {
+        return Plain().NextCard(model.GetCategoryId(), model.GetReviewDirections(), model.GetIntroduceDuringReview(),
+                                model.GetIntroductionThreshold(), NowSeconds());
+    }
+
+    static void ExpectCard(const PlainChoice::Card& expected, const FlashCard* card, ReviewDirection direction) {
+        ASSERT_EQ(card != nullptr, expected.found) << (card ? card->Front : wxString("nothing")) << " instead of "
+                                                   << (expected.found ? expected.front : "nothing");
+        if (card) {
+            EXPECT_EQ(FormatCardId(card->CardId).ToStdString(), expected.cardId)
+                << card->Front << " instead of " << expected.front;
+        }
+        // Nothing chosen leaves the direction as it was.
+        EXPECT_EQ(static_cast<int>(direction), expected.direction);
     }
 
     // A row written straight into the table, so that its stored next review
@@ -111,9 +158,11 @@ protected:
         EXPECT_EQ(ReadInt64Rows(s, ids), 0);
         return ids;
     }
+
+    std::unique_ptr<PlainChoice> mPlain;
 };
 
-TEST_F(ReadyRowsTest, HandMadeEdgeCasesChooseAsTheStoreDoes) {
+TEST_F(ReadyRowsTest, HandMadeEdgeCasesFollowThePlainChoice) {
     struct Case {
         const char* what;
         std::vector<RawRow> rows;
@@ -121,6 +170,10 @@ TEST_F(ReadyRowsTest, HandMadeEdgeCasesChooseAsTheStoreDoes) {
     const Case cases[] = {
         {"equal ratios forward and reverse",
          {{"f", false, At(-400), "100.0", At(-300)}, {"r", true, At(-400), "100.0", At(-300)}}},
+        {"a reverse ratio one float above the forward one, whose product with the forward ratio rounds up "
+         "to its elapsed seconds in a float",
+         {{"forward", false, At(-11198724), "98500.2031", At(-11100224)},
+          {"reverse, a float more overdue", true, At(-22397446), "197000.375", At(-22200446)}}},
         {"intervals below one second",
          {{"huge ratio", false, At(-100000), "1.0", At(-99999)},
           {"short", false, At(-3), "0.5", At(-3)},
@@ -172,7 +225,15 @@ TEST_F(ReadyRowsTest, HandMadeEdgeCasesChooseAsTheStoreDoes) {
                                kForwardDirectionBit | kReverseDirectionBit}) {
             auto model = Model(directions);
             for (std::int32_t seconds : {0, 180, 100000, std::numeric_limits<std::int32_t>::max(), 0})
-                ExpectSameChoice(*model, seconds);
+                ExpectPlainReadyCard(*model, seconds);
+            ExpectPlainNextCard(*model);
+            // New cards during review, at a threshold that is one of the
+            // intervals due within it and at one that is none of them.
+            model->SetIntroduceDuringReview(true);
+            for (std::int32_t threshold : {180, 30}) {
+                model->SetIntroductionThreshold(threshold);
+                ExpectPlainNextCard(*model);
+            }
         }
     }
 }
@@ -181,15 +242,17 @@ TEST_F(ReadyRowsTest, FractionalNextReviewIsLeftToTheStore) {
     AddRaw({"fraction", false, At(-400), "100.0", At(-300) + ".5"}, category);
     AddRaw({"whole", false, At(-400), "100.0", At(-300)}, category);
     auto model = Model();
-    ExpectSameChoice(*model, 0);
+    ExpectPlainReadyCard(*model, 0);
+    ExpectPlainNextCard(*model);
     EXPECT_FALSE(model->GetReadyRows().IsExact());
     EXPECT_EQ(model->GetReadyRows().MemoryBytes(), 0u) << "rows that cannot be used are not kept";
     ASSERT_EQ(db->ExecuteSql("UPDATE Cards SET NextReview = 1699999700 WHERE Front = 'fraction'"), 0);
-    ExpectSameChoice(*model, 0);
+    ExpectPlainReadyCard(*model, 0);
+    ExpectPlainNextCard(*model);
     EXPECT_TRUE(model->GetReadyRows().IsExact()) << "read again once the store changed";
 }
 
-TEST_F(ReadyRowsTest, RandomSessionsChooseAsTheStoreDoes) {
+TEST_F(ReadyRowsTest, RandomSessionsFollowThePlainChoice) {
     std::mt19937 random(20240611);
     auto pick = [&random](std::initializer_list<double> values) {
         return *(values.begin() + std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random));
@@ -215,17 +278,12 @@ TEST_F(ReadyRowsTest, RandomSessionsChooseAsTheStoreDoes) {
         GenerateCardId(c.CardId);
         return c;
     };
-    {
-        CardDatabase::Transaction transaction(*db);
-        for (int i = 0; i < 2500; ++i) ASSERT_EQ(db->InsertFlashCard(card(i)), 0);
-        ASSERT_EQ(transaction.Commit(), 0);
-    }
     CardDatabase otherCopy;
     ASSERT_EQ(otherCopy.Open(path), 0);
 
     // One write of another kind to a card picked at random: a new schedule,
     // a delete, a new card, an exclusion, a move to the other category.
-    int added = 2500;
+    int added = 0;
     auto write = [&](CardDatabase& store) {
         const std::vector<std::int64_t> ids = RowIds();
         if (ids.empty()) return;
@@ -244,36 +302,58 @@ TEST_F(ReadyRowsTest, RandomSessionsChooseAsTheStoreDoes) {
         ASSERT_EQ(store.UpdateFlashCard(c), 0);
     };
 
-    SetNowForTesting(now);
-    auto model = Model(kForwardDirectionBit);
-    for (int step = 0; step < 300; ++step) {
-        SCOPED_TRACE(testing::Message() << "step " << step);
-        if (step % 23 == 11) model->SetReviewDirections(static_cast<int>(pick({1, 2, 3})));
-        if (step % 17 == 5) {
-            model->SetIntroduceDuringReview(chance(70));
-            model->SetIntroductionThreshold(static_cast<std::int32_t>(pick({0, 60, 180, 3600})));
+    struct Session {
+        const char* what;
+        int cards;
+    };
+    const Session sessions[] = {
+        {"many cards, always some due", 2500},
+        {"few cards, which run out of due and new cards: early reviews", 24},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.what);
+        ASSERT_EQ(db->ExecuteSql("DELETE FROM Cards"), 0);
+        SaveCurrentCategoryById(*db, categories[0]);
+        now = kStudyNow;
+        {
+            CardDatabase::Transaction transaction(*db);
+            for (added = 0; added < session.cards; ++added) ASSERT_EQ(db->InsertFlashCard(card(added)), 0);
+            ASSERT_EQ(transaction.Commit(), 0);
         }
-        if (step % 50 == 49) {
-            SaveCurrentCategoryById(*db, categories[chance(50) ? 0 : 1]);
-            model->ReloadAfterDatabaseChange();
-        }
-        if (step % 9 == 0) {
-            now += static_cast<std::int64_t>(pick({1, 5, 60, 400, -3}));
-            SetNowForTesting(now);
-        }
-        if (step % 4 == 3) write(otherCopy);
-        if (step % 7 == 6) write(*db);
-        if (HasFatalFailure()) return;
+        SetNowForTesting(now);
+        auto model = Model(kForwardDirectionBit);
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            if (step % 23 == 11) model->SetReviewDirections(static_cast<int>(pick({1, 2, 3})));
+            if (step % 17 == 5) {
+                model->SetIntroduceDuringReview(chance(70));
+                model->SetIntroductionThreshold(static_cast<std::int32_t>(pick({0, 60, 180, 3600})));
+            }
+            if (step % 50 == 49) {
+                SaveCurrentCategoryById(*db, categories[chance(50) ? 0 : 1]);
+                model->ReloadAfterDatabaseChange();
+            }
+            if (step % 9 == 0) {
+                now += static_cast<std::int64_t>(pick({1, 5, 60, 400, -3}));
+                SetNowForTesting(now);
+            }
+            if (step % 4 == 3) write(otherCopy);
+            if (step % 7 == 6) write(*db);
+            if (HasFatalFailure()) return;
 
-        ExpectSameChoice(*model, 0);
-        ExpectSameChoice(*model, model->GetIntroduceDuringReview() ? model->GetIntroductionThreshold() : 3600);
-        if (HasFatalFailure()) return;
+            ExpectPlainReadyCard(*model, 0);
+            ExpectPlainReadyCard(*model,
+                                 model->GetIntroduceDuringReview() ? model->GetIntroductionThreshold() : 3600);
+            ExpectPlainNextCard(*model);
+            if (HasFatalFailure()) return;
 
-        // A score, which writes the card and chooses the next one.
-        if (model->HasCardToShow()) {
-            model->ShowNextStep();
-            model->SetScore(std::uniform_int_distribution<int>(0, 5)(random));
-            model->ShowNextStep();
+            // A score, which writes the card and chooses the next one.
+            if (model->HasCardToShow()) {
+                model->ShowNextStep();
+                model->SetScore(std::uniform_int_distribution<int>(0, 5)(random));
+                model->ShowNextStep();
+                ExpectPlainCardShown(*model);
+            }
         }
     }
 }
@@ -297,12 +377,14 @@ TEST_F(ReadyRowsTest, LongSessionOfScoresAlone) {
     std::int64_t now = kStudyNow;
     for (int step = 0; step < 250 && model->HasCardToShow(); ++step) {
         SCOPED_TRACE(testing::Message() << "step " << step);
-        ExpectSameChoice(*model, 0);
-        ExpectSameChoice(*model, 120);
+        ExpectPlainReadyCard(*model, 0);
+        ExpectPlainReadyCard(*model, 120);
+        ExpectPlainNextCard(*model);
         if (HasFatalFailure()) return;
         model->ShowNextStep();
         model->SetScore(step % 3 == 0 ? 0 : 4);
         model->ShowNextStep();
+        ExpectPlainCardShown(*model);
         if (step % 5 == 0) SetNowForTesting(now += 7);
     }
 }
@@ -426,7 +508,8 @@ TEST_F(ReadyRowsTest, EachChangeIsSeenByTheNextChoice) {
         c.change(*model);
         if (HasFatalFailure()) return;
         EXPECT_EQ(Choose(*model).Front, c.expected);
-        ExpectSameChoice(*model, 0);
+        ExpectPlainReadyCard(*model, 0);
+        ExpectPlainNextCard(*model);
     }
 }
 
