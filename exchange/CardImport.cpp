@@ -449,9 +449,9 @@ int ImportPass::OpenInput(const wxString& fileName, bool delimited, wxChar delim
     // The file is read twice: only a regular file reads the same again, and
     // nothing else (a FIFO, a device, a folder) may block or run on for ever.
     const int fd = OpenRegularFile(fileName);
-    if (fd < 0) return Fail(wxString::Format(mText.cannotOpen, ShownName(fileName)), -1);
+    if (fd < 0) return Fail(wxString::Format(mText.cannotOpen, ShownPath(fileName)), -1);
     in.file = std::make_unique<wxFileInputStream>(fd);
-    if (!in.file->IsOk()) return Fail(wxString::Format(mText.cannotOpen, ShownName(fileName)), -1);
+    if (!in.file->IsOk()) return Fail(wxString::Format(mText.cannotOpen, ShownPath(fileName)), -1);
     in.identified = ReadFileIdentity(in.file->GetFile()->fd(), in.identity);
     switch (mKind) {
         case Kind::Check:

@@ -90,6 +90,17 @@ TEST(DatabasePlace, FailuresGiveTheTextOfTheirBox) {
     EXPECT_FALSE(OpenDatabaseIn(root + "/deck", error));
     EXPECT_EQ(error, "Unable to create database file.\n" + root + "/deck/FlashCards2.dvx");
 
+    // Deep folders are cut in the quote; the name at the end stays whole.
+    wxString deep = root + "/deck";
+    for (int i = 0; i < 4; ++i) deep += "/languages-of-the-world";
+    ASSERT_TRUE(wxFileName::Mkdir(deep + "/FlashCards2.dvx", 0700, wxPATH_MKDIR_FULL));
+    EXPECT_FALSE(OpenDatabaseIn(deep, error));
+    EXPECT_TRUE(error.StartsWith("Unable to create database file.\n" + root.Left(20))) << error;
+    EXPECT_TRUE(error.EndsWith(wxString(wxUniChar(0x2026)) + "/languages-of-the-world/FlashCards2.dvx")) << error;
+    EXPECT_FALSE(OpenDatabaseIn(root + "/blocker" + deep.Mid(root.length()) + "/last-folder-name", error));
+    EXPECT_TRUE(error.EndsWith("/languages-of-the-world/last-folder-name")) << error;
+    EXPECT_TRUE(error.Contains(wxUniChar(0x2026))) << error;
+
     // A file that is no database is said to be damaged, and left as it was.
     wxFFile junk(root + "/FlashCards2.dvx", "w");
     ASSERT_TRUE(junk.Write(wxString("not a database at all, just some text\n")));
