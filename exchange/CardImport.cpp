@@ -121,8 +121,8 @@ private:
         mRefused = true;
         return Fail(message, line);
     }
-    // A failure of the store, in the words that say when another copy of the
-    // program holds the database.
+    // A failure of the store, in the words that say when another program
+    // holds the database.
     int StoreFailed(const wxString& message, int line) {
         return Fail(StoreFailureText(mDatabase, message), line);
     }

@@ -113,9 +113,9 @@ TEST(DatabasePlace, FailuresGiveTheTextOfTheirBox) {
     EXPECT_EQ(text, "not a database at all, just some text\n");
 }
 
-// The start-up box for a file that another copy holds says so (after the
-// store's usual wait for the lock).
-TEST(DatabasePlace, AFileHeldByAnotherCopySaysSo) {
+// The start-up box for a file that another program holds says so (after
+// the store's usual wait for the lock).
+TEST(DatabasePlace, AFileHeldByAnotherProgramSaysSo) {
     const wxString root = wxString::FromUTF8(test::MakeTempDir("place"));
     wxString error;
     ASSERT_TRUE(OpenDatabaseIn(root, error));
@@ -124,7 +124,7 @@ TEST(DatabasePlace, AFileHeldByAnotherCopySaysSo) {
     ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
     EXPECT_FALSE(OpenDatabaseIn(root, error));
     EXPECT_EQ(error, "Unable to create database file.\n" + root +
-                         "/FlashCards2.dvx\nThe database is in use by another copy of Dorvane.");
+                         "/FlashCards2.dvx\nThe database is in use by another program.");
     ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
     EXPECT_TRUE(OpenDatabaseIn(root, error));
 }
