@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -63,6 +64,18 @@ constexpr auto kWriteLockPatience = std::chrono::minutes(10);
 std::function<bool()> PatienceFromNow() {
     const auto start = std::chrono::steady_clock::now();
     return [start] { return std::chrono::steady_clock::now() - start < kWriteLockPatience; };
+}
+
+// keepWaiting, which the store asks only while another program holds the
+// database, telling the job meanwhile that the pass waits, so that the
+// progress dialog says why nothing moves. The caller clears the note once
+// the wait is over.
+std::function<bool()> NotedWait(ImportJob* job, std::function<bool()> keepWaiting) {
+    return [job, keepWaiting = std::move(keepWaiting)] {
+        const bool waits = keepWaiting();
+        job->WaitingForDatabase = waits;
+        return waits;
+    };
 }
 
 // The file of one pass with its streams and reader.
@@ -505,7 +518,9 @@ int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wx
     // The whole pass is one transaction. A refusal undoes it; a failure of
     // the store or a cancel keeps the cards written before it.
     const auto waiting = PatienceFromNow();
-    CardDatabase::Transaction transaction(*mDatabase, [&] { return !mJob->IsCancelled() && waiting(); });
+    CardDatabase::Transaction transaction(
+        *mDatabase, NotedWait(mJob, [&] { return !mJob->IsCancelled() && waiting(); }));
+    mJob->WaitingForDatabase = false;
     if (!transaction.IsActive()) {
         if (mJob->IsCancelled()) {
             mJob->NoteCancelled(in.reader->GetLineNumber());
@@ -543,7 +558,9 @@ int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wx
     }
     // The cards are written: the commit waits for readers whatever the user
     // does meanwhile.
-    if (transaction.Commit(PatienceFromNow()) != 0) {
+    const int committed = transaction.Commit(NotedWait(mJob, PatienceFromNow()));
+    mJob->WaitingForDatabase = false;
+    if (committed != 0) {
         if (result == 0) {
             mJob->SetStatus(kImportRunning);  // undo "done" so Fail can say why
             return StoreFailed(mText.cannotSave, -1);
