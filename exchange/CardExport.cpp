@@ -247,7 +247,7 @@ int ExportToFile(const wxString& path, int encoding, CardDatabase* database, boo
                  bool delimited, wxChar delimiter, ExportResult* result) {
     // Failures are told through the result, not the toolkit's log.
     wxLogNull noLog;
-    const wxString cannotWrite = wxString::Format(_("The file \"%s\" cannot be written."), ShownName(path));
+    const wxString cannotWrite = wxString::Format(_("The file \"%s\" cannot be written."), ShownPath(path));
     // The new file is written aside and takes the old one's place only when
     // complete: a failed, cancelled or killed export leaves the old file as
     // it was and nothing else behind.
@@ -261,7 +261,7 @@ int ExportToFile(const wxString& path, int encoding, CardDatabase* database, boo
     }
     if (!replacement.Create()) {
         result->error = true;
-        result->errorText = wxString::Format(_("The file \"%s\" cannot be created."), ShownName(path));
+        result->errorText = wxString::Format(_("The file \"%s\" cannot be created."), ShownPath(path));
         return -1;
     }
     int status = 0;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -65,6 +66,18 @@ std::function<bool()> PatienceFromNow() {
     return [start] { return std::chrono::steady_clock::now() - start < kWriteLockPatience; };
 }
 
+// keepWaiting, which the store asks only while another program holds the
+// database, telling the job meanwhile that the pass waits, so that the
+// progress dialog says why nothing moves. The caller clears the note once
+// the wait is over.
+std::function<bool()> NotedWait(ImportJob* job, std::function<bool()> keepWaiting) {
+    return [job, keepWaiting = std::move(keepWaiting)] {
+        const bool waits = keepWaiting();
+        job->WaitingForDatabase = waits;
+        return waits;
+    };
+}
+
 // The file of one pass with its streams and reader.
 struct PassInput {
     std::unique_ptr<wxFileInputStream> file;
@@ -121,8 +134,8 @@ private:
         mRefused = true;
         return Fail(message, line);
     }
-    // A failure of the store, in the words that say when another copy of the
-    // program holds the database.
+    // A failure of the store, in the words that say when another program
+    // holds the database.
     int StoreFailed(const wxString& message, int line) {
         return Fail(StoreFailureText(mDatabase, message), line);
     }
@@ -449,9 +462,9 @@ int ImportPass::OpenInput(const wxString& fileName, bool delimited, wxChar delim
     // The file is read twice: only a regular file reads the same again, and
     // nothing else (a FIFO, a device, a folder) may block or run on for ever.
     const int fd = OpenRegularFile(fileName);
-    if (fd < 0) return Fail(wxString::Format(mText.cannotOpen, ShownName(fileName)), -1);
+    if (fd < 0) return Fail(wxString::Format(mText.cannotOpen, ShownPath(fileName)), -1);
     in.file = std::make_unique<wxFileInputStream>(fd);
-    if (!in.file->IsOk()) return Fail(wxString::Format(mText.cannotOpen, ShownName(fileName)), -1);
+    if (!in.file->IsOk()) return Fail(wxString::Format(mText.cannotOpen, ShownPath(fileName)), -1);
     in.identified = ReadFileIdentity(in.file->GetFile()->fd(), in.identity);
     switch (mKind) {
         case Kind::Check:
@@ -505,7 +518,9 @@ int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wx
     // The whole pass is one transaction. A refusal undoes it; a failure of
     // the store or a cancel keeps the cards written before it.
     const auto waiting = PatienceFromNow();
-    CardDatabase::Transaction transaction(*mDatabase, [&] { return !mJob->IsCancelled() && waiting(); });
+    CardDatabase::Transaction transaction(
+        *mDatabase, NotedWait(mJob, [&] { return !mJob->IsCancelled() && waiting(); }));
+    mJob->WaitingForDatabase = false;
     if (!transaction.IsActive()) {
         if (mJob->IsCancelled()) {
             mJob->NoteCancelled(in.reader->GetLineNumber());
@@ -543,7 +558,9 @@ int ImportPass::ImportInTransaction(const wxString& fileName, bool delimited, wx
     }
     // The cards are written: the commit waits for readers whatever the user
     // does meanwhile.
-    if (transaction.Commit(PatienceFromNow()) != 0) {
+    const int committed = transaction.Commit(NotedWait(mJob, PatienceFromNow()));
+    mJob->WaitingForDatabase = false;
+    if (committed != 0) {
         if (result == 0) {
             mJob->SetStatus(kImportRunning);  // undo "done" so Fail can say why
             return StoreFailed(mText.cannotSave, -1);

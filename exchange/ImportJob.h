@@ -45,6 +45,9 @@ struct ImportJob {
     wxString Message;
     std::int32_t LineNumber = -1;
     std::atomic<float> Progress{0.0f};  // fraction of the file read, 0 to 1
+    // True while the worker waits for another program to let go of the
+    // database, for the progress dialog to say so.
+    std::atomic<bool> WaitingForDatabase{false};
 
     wxSemaphore RequestSemaphore{0, 0};  // posted by the worker: a question waits
     wxSemaphore AnswerSemaphore{0, 0};   // posted by the GUI thread: answered

@@ -28,6 +28,7 @@ public:
     // returns once the thread has ended.
     void Cancel() override;
     void HandleRequest(wxWindow* parent) override;
+    bool IsWaitingForDatabase() override { return mJob.WaitingForDatabase.load(); }
 
     // Who shows the questions (not owned); without one a question counts as
     // answered unchanged.

@@ -26,6 +26,9 @@ public:
     virtual void Cancel() = 0;
     // Shows a pending question of the worker with parent as its parent. GUI thread.
     virtual void HandleRequest(wxWindow* parent) = 0;
+    // True while the worker waits for another program to let go of the
+    // database; read at every poll. A task that never waits keeps false.
+    virtual bool IsWaitingForDatabase() { return false; }
 
     // Creates and runs the thread. When that fails the task is ended at once
     // through OnStartFailed (done, with a failure), so that a progress dialog

@@ -6,6 +6,7 @@
 #include "store/ConfigStore.h"
 #include "store/FolderPath.h"
 #include "store/StoreFailure.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 
@@ -34,13 +35,14 @@ std::unique_ptr<CardDatabase> OpenDatabaseIn(const wxString& directory, wxString
     wxFileName file;
     file.AssignDir(directory);
     if (!MakeFolderPath(file.GetPath(), 0777)) {
-        errorText = wxString::Format("Unable to create application data directory.\n%s", file.GetPath());
+        errorText =
+            wxString::Format("Unable to create application data directory.\n%s", ShownPath(file.GetPath()));
         return nullptr;
     }
     file.SetFullName(kDatabaseFileName);
     if (database->Open(file.GetFullPath()) != 0) {
-        errorText = StoreFailureText(database.get(),
-                                     wxString::Format("Unable to create database file.\n%s", file.GetFullPath()));
+        errorText = StoreFailureText(
+            database.get(), wxString::Format("Unable to create database file.\n%s", ShownPath(file.GetFullPath())));
         return nullptr;
     }
     return database;

@@ -77,7 +77,7 @@ StoreFailure LastStoreFailure(const CardDatabase* database) {
     return last ? last->failure : StoreFailure::None;
 }
 
-wxString DatabaseInUseText() { return _("The database is in use by another copy of Dorvane."); }
+wxString DatabaseInUseText() { return _("The database is in use by another program."); }
 
 wxString DatabaseDamagedText() { return _("The database file is damaged."); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Why the store's last operation failed, as far as the user needs to know:
-// another copy of the program holds the database (busy), SQLite found the
-// file damaged, the file cannot be written, the disk is full, or any other
-// reason; and the words the user sees for such a failure.
+// another program (another copy of this one, or any other) holds the database
+// (busy), SQLite found the file damaged, the file cannot be written, the disk
+// is full, or any other reason; and the words the user sees for such a failure.
 #include <wx/string.h>
 
 namespace dorvane {
@@ -30,7 +30,7 @@ void NoteStoreFailure(const CardDatabase* database, StoreFailure failure);
 // call there succeeded or it made none.
 StoreFailure LastStoreFailure(const CardDatabase* database);
 
-// "The database is in use by another copy of Dorvane."
+// "The database is in use by another program."
 wxString DatabaseInUseText();
 // "The database file is damaged."
 wxString DatabaseDamagedText();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -105,51 +106,133 @@ bool IsBlankText(const wxString& text) {
     return true;
 }
 
-wxString ShownName(const wxString& name) {
+namespace {
+
+// One character as a message shows it: itself, or an escape written into
+// piece. The number of characters shown.
+std::size_t ShownCharacter(std::uint32_t c, char (&piece)[8]) {
     static const char kHex[] = "0123456789ABCDEF";
-    const std::wstring_view all = WideView(name);
-    wxString out;
-    out.reserve(kShownNameLength + 1);
-    std::size_t taken = 0;
-    std::size_t shown = 0;  // characters, not counting the line feeds put in
-    std::size_t run = 0;    // shown since the last place a line may break
+    const bool bidiMark = c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                          (c >= 0x2066 && c <= 0x2069);
+    if (c == '\t' || c == '\n' || c == '\r') {
+        piece[0] = '\\';
+        piece[1] = c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
+        return 2;
+    }
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        std::snprintf(piece, sizeof piece, "\\x%c%c", kHex[c >> 4], kHex[c & 0xF]);
+        return 4;
+    }
+    if (bidiMark || c == 0x2028 || c == 0x2029 || c == 0xFEFF) {
+        std::snprintf(piece, sizeof piece, "\\u%c%c%c%c", kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF],
+                      kHex[(c >> 4) & 0xF], kHex[c & 0xF]);
+        return 6;
+    }
+    return 1;
+}
+
+std::size_t ShownWidth(wchar_t c) {
     char piece[8];
-    for (; taken < all.size(); ++taken) {
-        const auto c = static_cast<std::uint32_t>(all[taken]);
-        const bool bidiMark = c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-                              (c >= 0x2066 && c <= 0x2069);
-        std::size_t length = 0;
-        if (c == '\t' || c == '\n' || c == '\r') {
-            piece[0] = '\\';
-            piece[1] = c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
-            length = 2;
-        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            std::snprintf(piece, sizeof piece, "\\x%c%c", kHex[c >> 4], kHex[c & 0xF]);
-            length = 4;
-        } else if (bidiMark || c == 0x2028 || c == 0x2029 || c == 0xFEFF) {
-            std::snprintf(piece, sizeof piece, "\\u%c%c%c%c", kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF],
-                          kHex[(c >> 4) & 0xF], kHex[c & 0xF]);
-            length = 6;
-        }
-        // Escapes count as they are shown: the quote stays short on screen.
-        const std::size_t width = length ? length : 1;
-        if (shown + width > kShownNameLength) break;
+    return ShownCharacter(static_cast<std::uint32_t>(c), piece);
+}
+
+std::size_t ShownWidth(std::wstring_view text) {
+    std::size_t width = 0;
+    for (const wchar_t c : text) width += ShownWidth(c);
+    return width;
+}
+
+// Builds a quote character by character: escapes written out, and a line
+// feed put in after kShownNameRun shown characters with no place to break.
+class QuoteWriter {
+public:
+    void Add(wchar_t character) {
+        const auto c = static_cast<std::uint32_t>(character);
+        char piece[8];
+        const std::size_t width = ShownCharacter(c, piece);
         // A line may break at a blank, and after a slash or a hyphen (a path).
         const bool breaks = c == ' ' || c == '/' || c == '-';
-        if (c != ' ' && run >= kShownNameRun) {
-            out += '\n';
-            run = 0;
+        if (c != ' ' && mRun >= kShownNameRun) {
+            mOut += '\n';
+            mRun = 0;
         }
-        if (length) {
-            out.append(piece, length);
+        if (width > 1) {
+            mOut.append(piece, width);
         } else {
-            out += wxUniChar(c);
+            mOut += wxUniChar(c);
         }
-        shown += width;
-        run = breaks ? 0 : run + width;
+        mRun = breaks ? 0 : mRun + width;
     }
-    if (taken < all.size()) out += wxUniChar(0x2026);
-    return out;
+    void Add(std::wstring_view text) {
+        for (const wchar_t c : text) Add(c);
+    }
+    // The ellipsis where a cut is, which starts no new line.
+    void AddEllipsis() {
+        mOut += wxUniChar(0x2026);
+        ++mRun;
+    }
+    void Reserve(std::size_t length) { mOut.reserve(length); }
+    const wxString& Text() const { return mOut; }
+
+private:
+    wxString mOut;
+    std::size_t mRun = 0;  // shown since the last place a line may break
+};
+
+}  // namespace
+
+wxString ShownName(const wxString& name) {
+    const std::wstring_view all = WideView(name);
+    QuoteWriter out;
+    out.Reserve(kShownNameLength + 1);
+    std::size_t taken = 0;
+    std::size_t shown = 0;  // characters, not counting the line feeds put in
+    for (; taken < all.size(); ++taken) {
+        // Escapes count as they are shown: the quote stays short on screen.
+        const std::size_t width = ShownWidth(all[taken]);
+        if (shown + width > kShownNameLength) break;
+        out.Add(all[taken]);
+        shown += width;
+    }
+    if (taken < all.size()) out.AddEllipsis();
+    return out.Text();
+}
+
+wxString ShownPath(const wxString& path) {
+    const std::wstring_view all = WideView(path);
+    const std::size_t slash = all.rfind(L'/');
+    const std::size_t nameStart = slash == std::wstring_view::npos ? 0 : slash + 1;
+    const std::wstring_view folders = all.substr(0, nameStart);
+    const std::wstring_view name = all.substr(nameStart);
+    QuoteWriter out;
+    const std::size_t room = kShownNameLength - std::min(ShownWidth(name), kShownNameLength / 2);
+    if (ShownWidth(folders) <= room) {
+        out.Add(folders);
+    } else {
+        // The folders keep their start and their end, cut at a slash where
+        // one falls within them, with the ellipsis between.
+        const std::size_t headRoom = (room - 1) / 2;
+        const std::size_t tailRoom = room - 1 - headRoom;
+        std::size_t head = 0;
+        for (std::size_t width = 0; head < folders.size(); ++head) {
+            width += ShownWidth(folders[head]);
+            if (width > headRoom) break;
+        }
+        const std::size_t headSlash = folders.substr(0, head).rfind(L'/');
+        if (headSlash != std::wstring_view::npos) head = headSlash + 1;
+        std::size_t tail = folders.size();
+        for (std::size_t width = 0; tail > head; --tail) {
+            width += ShownWidth(folders[tail - 1]);
+            if (width > tailRoom) break;
+        }
+        // The folders end with a slash: the tail holds one.
+        tail = folders.find(L'/', tail);
+        out.Add(folders.substr(0, head));
+        out.AddEllipsis();
+        out.Add(folders.substr(tail));
+    }
+    out.Add(name);
+    return out.Text();
 }
 
 wxString WrapToWidth(const wxString& text, int width, const std::function<int(const wxString&)>& widthOf) {

@@ -27,7 +27,7 @@ void TrimInPlace(wxString& text);
 // True for an empty text and one of white space only.
 bool IsBlankText(const wxString& text);
 
-// A name (of a file, a category, an attribute) as a message quotes it: its
+// A name read from a file (a category, an attribute) as a message quotes it: its
 // start, at most kShownNameLength characters as shown, with an ellipsis
 // (U+2026) after a cut, and every control character written visibly as an
 // escape ("\t", "\n", "\r", "\x00" to "\x9F", "\u" and four hex digits
@@ -40,6 +40,16 @@ bool IsBlankText(const wxString& text);
 inline constexpr std::size_t kShownNameLength = 100;
 inline constexpr std::size_t kShownNameRun = 50;
 wxString ShownName(const wxString& name);
+
+// A path that the user chose (a file to import or export to, the database's
+// place) as a message quotes it: its last part, the file's name, always
+// whole, for that is what the user looks for; its folders whole while the
+// two stay within kShownNameLength shown characters, else their start and
+// their end with an ellipsis between, cut at a slash where one falls within
+// them. The folders get at least half of kShownNameLength whatever the
+// name's length. Control characters are written out and long runs broken
+// into lines as ShownName does.
+wxString ShownPath(const wxString& path);
 
 // The text broken into lines no wider than width, as widthOf measures them:
 // at blanks where it can, inside a word wider than a line where it must (at

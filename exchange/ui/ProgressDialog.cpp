@@ -6,6 +6,7 @@
 #include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "exchange/ProgressTask.h"
 #include "store/ui/WindowGeometry.h"
@@ -50,10 +51,16 @@ void ProgressDialog::CreateControls() {
     SetFont(GetDefaultUiFont());
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
+    mWaitLine =
+        new wxStaticText(this, wxID_STATIC, _("Waiting for the database, which another program is using..."));
+    top->Add(mWaitLine, 0, wxALL, 5);
     mGauge = new wxGauge(this, kGaugeId, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL);
     mGauge->SetValue(1);
-    mGauge->SetMinSize(wxSize(300, -1));
+    // As wide as the line, so that showing it does not widen the dialog. The
+    // label's own measure is not to be trusted before it is on screen.
+    mGauge->SetMinSize(wxSize(std::max(300, GetTextExtent(mWaitLine->GetLabel()).x), -1));
     top->Add(mGauge, 0, wxGROW | wxALL, 5);
+    mWaitLine->Hide();
     auto* cancel = new wxButton(this, kCancelId, _("Cancel"));
     top->Add(cancel, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 }
@@ -68,6 +75,12 @@ void ProgressDialog::OnTimer(wxTimerEvent&) {
     const int span = std::max(range - minimum, 0);
     mGauge->SetRange(span);
     mGauge->SetValue(std::clamp(position - minimum, 0, span));
+    const bool waiting = mTask->IsWaitingForDatabase();
+    if (waiting != mWaitLine->IsShown()) {
+        mWaitLine->Show(waiting);
+        mWaitLine->InvalidateBestSize();
+        GetSizer()->SetSizeHints(this);
+    }
     if (mTask->IsDone()) {
         mTimer.Stop();
         mTask->WaitForEnd();

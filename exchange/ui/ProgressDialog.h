@@ -1,11 +1,13 @@
 #pragma once
 // A small modal dialog with a gauge and a "Cancel" button that drives a
 // running ProgressTask: it polls it every 16 ms, lets it ask its questions,
-// shows its progress and ends when it is done or cancelled.
+// shows its progress (and a line while it waits for the database) and ends
+// when it is done or cancelled.
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
 class wxGauge;
+class wxStaticText;
 
 namespace dorvane {
 
@@ -35,6 +37,8 @@ public:
     void SetTask(ProgressTask* task) { mTask = task; }
     ProgressTask* GetTask() const { return mTask; }
     wxGauge* GetGauge() const { return mGauge; }
+    // Shown, above the gauge, only while the task waits for the database.
+    wxStaticText* GetWaitLine() const { return mWaitLine; }
     bool IsPolling() const { return mTimer.IsRunning(); }
 
     // One poll: the task's question, the gauge, and the end when it is done.
@@ -47,6 +51,7 @@ private:
     void CreateControls();
     void CancelTask();
 
+    wxStaticText* mWaitLine = nullptr;
     wxGauge* mGauge = nullptr;
     wxTimer mTimer;
     ProgressTask* mTask = nullptr;

@@ -23,6 +23,7 @@
 #include "shell/ui/OpenDatabase.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
+#include "store/TextHelpers.h"
 
 namespace dorvane {
 namespace {
@@ -31,7 +32,7 @@ const char kSplashFile[] = "splash.png";
 
 void ShowLockProblem(const wxString& lockPath, const wxString& problem) {
     const wxString text = "Unable to use the lock file that keeps a second copy of Dorvane from running.\n" +
-                          lockPath + "\n" + problem;
+                          ShownPath(lockPath) + "\n" + problem;
     wxMessageDialog box(nullptr, text, "Error", wxOK | wxICON_ERROR);
     box.ShowModal();
 }

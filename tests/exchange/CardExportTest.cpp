@@ -274,13 +274,28 @@ TEST_F(ExportTest, TargetWithTheLongestNameIsWritten) {
     EXPECT_EQ(OtherFiles(), std::vector<wxString>{wxString::FromUTF8(name)});
 }
 
+// The message quotes the user's path with the file's name whole, however
+// deep its folders.
 TEST_F(ExportTest, TargetThatCannotBeCreatedIsReported) {
     StoreTwoCards();
-    for (const std::string& path : {dir + "/missing/export.txt", dir}) {
+    std::string deep = dir + "/missing";
+    for (int i = 0; i < 4; ++i) deep += "/a-folder-that-is-not-there";
+    const struct {
+        std::string path;
+        const char* ending;  // of the message; null for any
+    } cases[] = {
+        {dir + "/missing/export.txt", "/missing/export.txt\" cannot be created."},
+        {deep + "/my-export-of-the-spanish-cards.txt", "/my-export-of-the-spanish-cards.txt\" cannot be created."},
+        {dir, nullptr},
+    };
+    for (const auto& c : cases) {
         ExportResult r;
-        EXPECT_EQ(ExportToFile(wxString::FromUTF8(path), kEncodingUtf8, &db, true, false, '\t', &r), -1);
-        EXPECT_TRUE(r.error) << path;
+        EXPECT_EQ(ExportToFile(wxString::FromUTF8(c.path), kEncodingUtf8, &db, true, false, '\t', &r), -1);
+        EXPECT_TRUE(r.error) << c.path;
         EXPECT_FALSE(r.errorText.empty());
+        if (c.ending) {
+            EXPECT_TRUE(r.errorText.EndsWith(c.ending)) << r.errorText;
+        }
     }
     EXPECT_FALSE(wxDirExists(wxString::FromUTF8(dir + "/missing")));
 }

@@ -26,7 +26,7 @@ namespace {
 using test::ExchangeTest;
 
 const wxString kDuplicate = "Duplicate Card: There is already a card in the database with this front/back pair.";
-const wxString kInUse = "The database is in use by another copy of Dorvane.";
+const wxString kInUse = "The database is in use by another program.";
 const wxString kStoredId = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
 class ImportConcurrencyTest : public ExchangeTest {
@@ -284,7 +284,7 @@ private:
     CardDatabase& mOther;
 };
 
-// Failures that a busy database causes say that another copy holds it, next
+// Failures that a busy database causes say that another program holds it, next
 // to the message that the import or export gives for the failure.
 TEST_F(ImportConcurrencyTest, BusyDatabaseIsNamedInTheMessages) {
     StoreCard(kStoredId, "stored", "s");

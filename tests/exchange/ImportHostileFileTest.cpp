@@ -56,8 +56,10 @@ TEST_F(ImportHostileFileTest, OnlyARegularFileIsImported) {
         {"endless device", "/dev/zero", "/dev/zero"},
         {"empty device", "/dev/null", "/dev/null"},
         {"folder", folder, folder},
+        // The user's own name is quoted whole, escaped and in lines.
         {"missing, odd name", oddName,
-         "line\\nbreak" + wxString(wxUniChar('n'), 39) + "\n" + wxString(wxUniChar('n'), 50) + wxUniChar(0x2026)},
+         "line\\nbreak" + wxString(wxUniChar('n'), 39) + "\n" + wxString(wxUniChar('n'), 50) + "\n" +
+             wxString(wxUniChar('n'), 50) + "\n" + wxString(wxUniChar('n'), 11)},
     };
     for (const auto& c : cases) {
         for (const bool preview : {false, true}) {

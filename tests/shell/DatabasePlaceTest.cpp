@@ -90,6 +90,17 @@ TEST(DatabasePlace, FailuresGiveTheTextOfTheirBox) {
     EXPECT_FALSE(OpenDatabaseIn(root + "/deck", error));
     EXPECT_EQ(error, "Unable to create database file.\n" + root + "/deck/FlashCards2.dvx");
 
+    // Deep folders are cut in the quote; the name at the end stays whole.
+    wxString deep = root + "/deck";
+    for (int i = 0; i < 4; ++i) deep += "/languages-of-the-world";
+    ASSERT_TRUE(wxFileName::Mkdir(deep + "/FlashCards2.dvx", 0700, wxPATH_MKDIR_FULL));
+    EXPECT_FALSE(OpenDatabaseIn(deep, error));
+    EXPECT_TRUE(error.StartsWith("Unable to create database file.\n" + root.Left(20))) << error;
+    EXPECT_TRUE(error.EndsWith(wxString(wxUniChar(0x2026)) + "/languages-of-the-world/FlashCards2.dvx")) << error;
+    EXPECT_FALSE(OpenDatabaseIn(root + "/blocker" + deep.Mid(root.length()) + "/last-folder-name", error));
+    EXPECT_TRUE(error.EndsWith("/languages-of-the-world/last-folder-name")) << error;
+    EXPECT_TRUE(error.Contains(wxUniChar(0x2026))) << error;
+
     // A file that is no database is said to be damaged, and left as it was.
     wxFFile junk(root + "/FlashCards2.dvx", "w");
     ASSERT_TRUE(junk.Write(wxString("not a database at all, just some text\n")));
@@ -102,9 +113,9 @@ TEST(DatabasePlace, FailuresGiveTheTextOfTheirBox) {
     EXPECT_EQ(text, "not a database at all, just some text\n");
 }
 
-// The start-up box for a file that another copy holds says so (after the
-// store's usual wait for the lock).
-TEST(DatabasePlace, AFileHeldByAnotherCopySaysSo) {
+// The start-up box for a file that another program holds says so (after
+// the store's usual wait for the lock).
+TEST(DatabasePlace, AFileHeldByAnotherProgramSaysSo) {
     const wxString root = wxString::FromUTF8(test::MakeTempDir("place"));
     wxString error;
     ASSERT_TRUE(OpenDatabaseIn(root, error));
@@ -113,7 +124,7 @@ TEST(DatabasePlace, AFileHeldByAnotherCopySaysSo) {
     ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
     EXPECT_FALSE(OpenDatabaseIn(root, error));
     EXPECT_EQ(error, "Unable to create database file.\n" + root +
-                         "/FlashCards2.dvx\nThe database is in use by another copy of Dorvane.");
+                         "/FlashCards2.dvx\nThe database is in use by another program.");
     ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
     EXPECT_TRUE(OpenDatabaseIn(root, error));
 }

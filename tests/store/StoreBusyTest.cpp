@@ -16,7 +16,7 @@ using namespace dorvane::test;
 
 namespace {
 
-const wxString kInUse = "The database is in use by another copy of Dorvane.";
+const wxString kInUse = "The database is in use by another program.";
 
 class StoreBusyTest : public StoreTest {
 protected:

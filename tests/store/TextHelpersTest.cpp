@@ -173,6 +173,49 @@ TEST(ShownName, QuotesTheStartOfANameWithControlCharactersWrittenOut) {
     }
 }
 
+// A path the user chose keeps its file's name whole; only its folders are
+// cut, at slashes where they can be.
+TEST(ShownPath, KeepsTheFileNameWholeAndCutsOnlyTheFolders) {
+    const wxString ellipsis(wxUniChar(0x2026));
+    const wxString run(wxUniChar('n'), kShownNameRun);
+    // Twelve folders "deck-01/" to "deck-12/": 97 characters.
+    wxString deep = "/";
+    for (int i = 1; i <= 12; ++i) deep += wxString::Format("deck-%02d/", i);
+    const wxString esc(wxUniChar(0x1B), 40);
+    wxString eleven;
+    for (int i = 0; i < 11; ++i) eleven += "\\x1B";
+    const struct {
+        const char* name;
+        wxString path;
+        wxString shown;
+    } cases[] = {
+        {"short path unchanged", "/home/ann/cards.txt", "/home/ann/cards.txt"},
+        {"empty", "", ""},
+        {"bare name", "cards.txt", "cards.txt"},
+        {"folders and name just within the length", deep + "abc", deep + "abc"},
+        {"deep folders keep their start and end", deep + "abcd",
+         "/deck-01/deck-02/deck-03/deck-04/deck-05/" + ellipsis + "/deck-08/deck-09/deck-10/deck-11/deck-12/abcd"},
+        {"deep folders, a longer name", deep + "cards-for-the-spanish-lesson.txt",
+         "/deck-01/deck-02/deck-03/deck-04/" + ellipsis +
+             "/deck-09/deck-10/deck-11/deck-12/cards-for-the-spanish-lesson.txt"},
+        // A run without a place to break still goes onto lines of its own.
+        {"a very long name stays whole", "/home/ann/" + run + run + run + run + run + run,
+         "/home/ann/" + run + "\n" + run + "\n" + run + "\n" + run + "\n" + run + "\n" + run},
+        {"a very long name leaves the folders half the length", deep + run + run + run.Left(20),
+         "/deck-01/deck-02/" + ellipsis + "/deck-10/deck-11/deck-12/" + run + "\n" + run + "\n" + run.Left(20)},
+        {"a very long bare name stays whole", run + run + "x", run + "\n" + run + "\nx"},
+        {"control characters in folders and name", "/tmp/a\tb/c\x01" "d\n.txt", "/tmp/a\\tb/c\\x01d\\n.txt"},
+        // Escapes count as they are shown; folders without a slash to cut
+        // at are cut inside.
+        {"escaped folders cut inside", esc + "/n\x7F.txt", eleven + ellipsis + "/n\\x7F.txt"},
+        {"marks that reorder a line, in the name", "/tmp/" + wxString(wxUniChar(0x202E)) + "txt.exe",
+         "/tmp/\\u202Etxt.exe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownPath(c.path), c.shown) << c.name;
+    }
+}
+
 TEST(WrapToWidth, BreaksAtBlanksAndInsideWordsWiderThanALine) {
     // One unit a character.
     const auto length = [](const wxString& text) { return static_cast<int>(text.length()); };

@@ -71,6 +71,7 @@ TEST(ProgressDialogUi, GaugeStartsAtOneOfHundredAndTheTimerRuns) {
     ProgressDialog* dialog = MakeDialog(&task);
     EXPECT_EQ(dialog->GetGauge()->GetRange(), 100);
     EXPECT_EQ(dialog->GetGauge()->GetValue(), 1);
+    EXPECT_FALSE(dialog->GetWaitLine()->IsShown()) << "a task that does not wait shows no waiting line";
     EXPECT_TRUE(dialog->IsPolling());
     EXPECT_EQ(dialog->GetClassInfo()->GetClassName(), wxString("ProgressDialog"));
     EXPECT_EQ(dialog->GetFont().GetPointSize(), 12);

@@ -1,5 +1,12 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <set>
+#include <string>
 #include <thread>
 
 #include <wx/filefn.h>
@@ -15,7 +22,9 @@
 #include "exchange/ui/RunImport.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
+#include "support/DialogDriver.h"
 #include "support/GuiTest.h"
+#include "support/NativeDialogs.h"
 #include "support/TempHome.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 #include "tests/exchange/ui/ExchangeUiSupport.h"
@@ -129,6 +138,123 @@ TEST_F(RunImportUi, FileThatCannotBeOpenedIsShownWithoutALineNumber) {
     EXPECT_EQ(caption, "Import Failed");
     EXPECT_TRUE(text.Contains(missing)) << text;
     EXPECT_FALSE(text.Contains("Line Number")) << text;
+}
+
+// The sqlite3 shell, another program on the same database file, which takes
+// the write lock (a transaction begun for writing) and holds it until told
+// to let go.
+class WriterInAnotherProgram {
+public:
+    explicit WriterInAnotherProgram(const std::string& database) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0) return;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        std::string program = "sqlite3", file = database;
+        char* argv[] = {program.data(), file.data(), nullptr};
+        if (posix_spawnp(&mPid, "sqlite3", &actions, nullptr, argv, environ) != 0) mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        mIn = in[1];
+        mOut = out[0];
+    }
+    ~WriterInAnotherProgram() {
+        Say(".quit\n");
+        close(mIn);
+        if (mPid > 0) waitpid(mPid, nullptr, 0);
+        close(mOut);
+    }
+    WriterInAnotherProgram(const WriterInAnotherProgram&) = delete;
+    WriterInAnotherProgram& operator=(const WriterInAnotherProgram&) = delete;
+
+    // True once the shell holds the lock; what it said otherwise.
+    testing::AssertionResult Hold() {
+        Say("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+        const std::string said = ReadLine();
+        if (said == "held") return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the sqlite3 shell said: " << said;
+    }
+    void LetGo() { Say("ROLLBACK;\n"); }
+
+private:
+    void Say(const std::string& text) {
+        if (mIn >= 0 && write(mIn, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            ADD_FAILURE() << "the sqlite3 shell does not listen";
+        }
+    }
+    // One line of the shell's output; the time only guards against a hang.
+    std::string ReadLine() {
+        std::string line;
+        char c = 0;
+        pollfd fd{mOut, POLLIN, 0};
+        while (poll(&fd, 1, 10000) == 1 && read(mOut, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+
+    pid_t mPid = -1;
+    int mIn = -1;
+    int mOut = -1;
+};
+
+// While another program holds the write lock, the progress dialog says that
+// the import waits for the database; once the program lets go, the line
+// gives way to the usual progress and the import ends. Cancel ends the wait.
+TEST_F(RunImportUi, WaitForAnotherProgramIsShownUntilItLetsGoOrTheUserCancels) {
+    const struct {
+        const char* name;
+        bool cancel;  // else the other program lets go
+        int status;
+        int cardsAdded;
+    } cases[] = {
+        {"the other program lets go", false, kImportDone, 2},
+        {"the user cancels", true, kImportCancelled, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const wxString file = Write("Front: a\nBack: " + name + "\n\nFront: c\nBack: " + name + "\n");
+        std::int32_t before = -1;
+        ASSERT_EQ(db.CountAllCards(before), 0);
+        WriterInAnotherProgram other(dir + "/cards.db");
+        ASSERT_TRUE(other.Hold());
+        bool shown = false, hiddenAfter = false;
+        wxString line;
+        int status = -1;
+        test::WhileModal<ProgressDialog>(
+            [&] { status = RunImport(nullptr, file, &db, false, false, '\t', nullptr); },
+            [&](ProgressDialog& dialog) {
+                shown = test::WaitUntil([&] { return dialog.GetWaitLine()->IsShown(); }, 10000);
+                line = test::ShownLabelText(dialog.GetWaitLine());
+                test::ExpectControlsLaidOut(&dialog, "progress-waiting");
+                // The whole line is on show, not cut at the dialog's edge.
+                EXPECT_GE(dialog.GetWaitLine()->GetSize().x, dialog.GetWaitLine()->GetTextExtent(line).x);
+                if (c.cancel) {
+                    test::ClickButton(dialog.FindWindow(ProgressDialog::kCancelId));
+                } else {
+                    other.LetGo();
+                }
+                test::WaitUntil([&] { return !dialog.IsModal(); }, 10000);
+                hiddenAfter = !dialog.GetWaitLine()->IsShown();
+            });
+        EXPECT_TRUE(shown) << "no line while the other program held the lock";
+        EXPECT_EQ(line, "Waiting for the database, which another program is using...");
+        if (!c.cancel) {
+            EXPECT_TRUE(hiddenAfter) << "the line stayed after the lock was had";
+        }
+        EXPECT_EQ(status, c.status);
+        std::int32_t count = -1;
+        ASSERT_EQ(db.CountAllCards(count), 0);
+        EXPECT_EQ(count - before, c.cardsAdded);
+    }
 }
 
 TEST_F(RunImportUi, CancelInTheQuestionEndsSilently) {

@@ -136,7 +136,7 @@ TEST_F(LearningProgressUi, CountsHeldByAnotherCopySaySo) {
     ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
     wxTEST_DIALOG(dialog.ShowModal(), ExpectMessage(wxID_OK, "Error",
                                                     "The learning progress cannot be read from the database.\n"
-                                                    "The database is in use by another copy of Dorvane."));
+                                                    "The database is in use by another program."));
 }
 
 TEST_F(LearningProgressUi, UnreadableCountsShowAnErrorBoxInsteadOfTheDialog) {

@@ -616,7 +616,7 @@ TEST_F(EditCardTest, ACardRefusedWhileAnotherCopyWritesSaysSo) {
              e.Press(wxID_OK);
          }),
          ExpectBox("Error", "The card cannot be saved in the database.\n"
-                            "The database is in use by another copy of Dorvane."));
+                            "The database is in use by another program."));
     const std::vector<FlashCard> cards = AllCards();
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].Front, "kept");

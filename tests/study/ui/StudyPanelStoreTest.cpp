@@ -185,7 +185,7 @@ TEST_F(StudyPanelStoreTest, WritesRefusedByAnotherCopySaySo) {
     CardDatabase other;
     ASSERT_EQ(other.Open(wxString::FromUTF8(path)), 0);
     ASSERT_EQ(other.ExecuteSql("BEGIN IMMEDIATE"), 0);
-    const wxString inUse = "\nThe database is in use by another copy of Dorvane.";
+    const wxString inUse = "\nThe database is in use by another program.";
     Press(WXK_RIGHT);
     wxTEST_DIALOG(Press(WXK_RIGHT),
                   ExpectMessage(wxID_OK, "Error", "The score cannot be saved in the database." + inUse));
