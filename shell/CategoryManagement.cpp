@@ -2,6 +2,7 @@
 
 #include "store/CardDatabase.h"
 #include "store/CurrentCategory.h"
+#include "store/StoreFailure.h"
 #include "store/TextHelpers.h"
 
 namespace dorvane {
@@ -29,8 +30,11 @@ wxString CategoryRowLabel(const wxString& name, const wxString& currentName) {
 
 bool AddCategoryAndMakeCurrent(CardDatabase& database, const wxString& name) {
     if (name.empty()) return false;
-    database.CategoryInsert(name);  // refused when the name exists: that one becomes current
+    // Refused when the name exists: that one becomes current.
+    const StoreFailure refused = database.CategoryInsert(name) == 0 ? StoreFailure::None : database.GetLastFailure();
     SaveCurrentCategory(database, name);
+    // Its reads must not hide why the store refused the category.
+    if (refused != StoreFailure::None) NoteStoreFailure(&database, refused);
     return true;
 }
 

@@ -33,7 +33,8 @@ wxString CategoryRowLabel(const wxString& name, const wxString& currentName);
 
 // Adds a category of the name (the store refuses a second one of a name) and
 // makes the category of that name current. False, with nothing done, for an
-// empty name.
+// empty name. When the store refused the category, its reason is the
+// thread's last failure on the store afterwards.
 bool AddCategoryAndMakeCurrent(CardDatabase& database, const wxString& name);
 
 enum class DeleteOutcome {

@@ -1,5 +1,6 @@
 #include "store/CardDatabase.h"
 
+#include <cctype>
 #include <cstring>
 
 #include <sqlite3.h>
@@ -193,8 +194,12 @@ int CardDatabase::Open(const wxString& path) {
             CloseConnection();
             return -1;
         }
-        for (const char* columns : kIndexColumns)
-            if (CreateIndex(columns) != 0) return -1;  // it has closed the store
+        for (const char* columns : kIndexColumns) {
+            if (CreateIndex(columns) != 0) {
+                CloseConnection();
+                return -1;
+            }
+        }
     }
     if (ExecuteSql("COMMIT") != 0) {
         CloseConnection();
@@ -275,7 +280,9 @@ int CardDatabase::CreateIndex(const wxString& columns) {
     name.Replace(",", "_");
     name = "Cards_" + name;
     if (ExecuteSql("CREATE INDEX " + name + " ON Cards (" + columns + ")") != 0) {
-        CloseConnection();
+        // A damaged file keeps its store open: what survives can still be
+        // read.
+        if (!IsKnownDamaged()) CloseConnection();
         return -1;
     }
     return 0;
@@ -287,11 +294,78 @@ int CardDatabase::ExecuteSql(const wxString& sql) {
         NoteStoreResult(this, SQLITE_MISUSE);
         return -1;
     }
-    char* error = nullptr;
-    const int rc = sqlite3_exec(mpDb, sql.utf8_string().c_str(), nullptr, nullptr, &error);
-    sqlite3_free(error);
+    // One statement at a time, so that each is looked at before it runs.
+    const std::string text = sql.utf8_string();
+    const char* next = text.c_str();
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK && *next) {
+        sqlite3_stmt* statement = nullptr;
+        const char* rest = nullptr;
+        rc = sqlite3_prepare_v2(mpDb, next, -1, &statement, &rest);
+        if (rc != SQLITE_OK || !rest || rest == next) {
+            sqlite3_finalize(statement);
+            break;
+        }
+        next = rest;
+        if (!statement) continue;  // white space or a comment
+        if (RefusesWrite(statement)) {
+            sqlite3_finalize(statement);
+            return -1;
+        }
+        do {
+            rc = sqlite3_step(statement);
+        } while (rc == SQLITE_ROW);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_finalize(statement);
+    }
     NoteStoreResult(this, rc);
     return rc == SQLITE_OK ? 0 : -1;
+}
+
+namespace {
+
+// The statements that end a transaction by keeping what it wrote; SQLite
+// counts them as read-only, for they change nothing themselves.
+bool CommitsTransaction(sqlite3_stmt* statement) {
+    const char* sql = sqlite3_sql(statement);
+    if (!sql) return false;
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r') ++sql;
+    for (const char* word : {"COMMIT", "END", "RELEASE"}) {
+        const std::size_t length = std::strlen(word);
+        if (sqlite3_strnicmp(sql, word, static_cast<int>(length)) == 0 &&
+            !std::isalnum(static_cast<unsigned char>(sql[length])) && sql[length] != '_')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CardDatabase::RefusesWrite(sqlite3_stmt* statement) {
+    if (!IsKnownDamaged()) return false;
+    ForbidWrites();
+    // Writing into damaged pages could spread the damage and spoil a later
+    // recovery; a read transaction's commit writes nothing.
+    const bool writes = !sqlite3_stmt_readonly(statement) ||
+                        (sqlite3_txn_state(mpDb, nullptr) == SQLITE_TXN_WRITE && CommitsTransaction(statement));
+    if (!writes) return false;
+    NoteStoreFailure(this, StoreFailure::Damaged);
+    return true;
+}
+
+void CardDatabase::ForbidWrites() const {
+    if (mWritesForbidden || !mpDb) return;
+    // Set without noting an outcome: it must not replace the failure that
+    // told of the damage.
+    mWritesForbidden = sqlite3_exec(mpDb, "PRAGMA query_only=1", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void CardDatabase::NoteDamage() const {
+    mDamaged = true;
+    // A thread that holds the store's lock now does it at its next
+    // statement instead (RefusesWrite).
+    std::unique_lock<std::recursive_mutex> lock(mMutex, std::try_to_lock);
+    if (lock.owns_lock()) ForbidWrites();
 }
 
 namespace {

@@ -52,7 +52,8 @@ public:
 
     // Connection and statement cache. A failed prepare or index creation
     // closes the store for good: every statement is finalized first, and
-    // every operation fails with -1 from then on.
+    // every operation fails with -1 from then on. An index refused because
+    // the file is damaged leaves the store open for reads.
     sqlite3_stmt* PrepareCached(const wxString& sql);
     sqlite3_stmt* PrepareCount(const wxString& where);
     sqlite3_stmt* PrepareCardSelect(const wxString& where);
@@ -67,14 +68,19 @@ public:
     StoreFailure GetLastFailure() const { return LastStoreFailure(this); }
 
     // True once SQLite has reported this store's file as damaged, on any
-    // thread; it stays so for the life of the store.
+    // thread; it stays so for the life of the store. From then on nothing
+    // writes to the file: every operation that would (a change, the start
+    // or commit of a write transaction, ExecuteSql of a write, an index)
+    // fails with -1 and notes StoreFailure::Damaged before SQLite is asked,
+    // and the connection itself refuses writes as well. Reads go on, so
+    // that what survives can still be shown and exported.
     bool IsKnownDamaged() const { return mDamaged.load(); }
     // True the first time it is called once the file is known damaged, so
     // that the user is told once; a failure text that told of it (see
     // StoreFailureText) has taken it already.
     bool TakeDamageNotice() const { return mDamaged.load() && !mDamageTold.exchange(true); }
     // The store's own calls note a damaged file through NoteStoreResult.
-    void NoteDamage() const { mDamaged = true; }
+    void NoteDamage() const;
     // SQLite's quick check of the whole file: 0 when it finds nothing wrong;
     // -1 when the file is damaged (noted as such), already known damaged,
     // or cannot be checked. It reads every page (about 0.4 s for 500,000
@@ -282,6 +288,13 @@ private:
     // Finalizes every statement, forgets every handle and closes the
     // connection.
     void CloseConnection();
+    // True, with Damaged noted, when the file is known damaged and running
+    // the statement would write to it. Called under the store's lock right
+    // before every statement runs.
+    bool RefusesWrite(sqlite3_stmt* statement);
+    // Makes the connection refuse writes of its own accord; under the
+    // store's lock.
+    void ForbidWrites() const;
 
     // How long an operation waits for another connection's lock before it
     // fails as busy: another copy of the program may be writing the file.
@@ -292,6 +305,8 @@ private:
     mutable std::recursive_mutex mMutex;
     mutable std::atomic<bool> mDamaged{false};
     mutable std::atomic<bool> mDamageTold{false};
+    // The connection refuses writes (guarded by mMutex).
+    mutable bool mWritesForbidden = false;
     sqlite3* mpDb = nullptr;
     bool mOpenCalled = false;
     // Bumped whenever the statements are finalized, so a Statement that

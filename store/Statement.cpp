@@ -68,6 +68,7 @@ bool Statement::HasHandle() {
 int Statement::Step(const wxString& label) {
     auto lock = Lock();
     if (!Usable()) return Refused();
+    if (mpDatabase->RefusesWrite(mpStmt)) return -1;
     const int rc = sqlite3_step(mpStmt);
     NoteStoreResult(mpDatabase, rc);
     switch (rc) {

@@ -72,8 +72,11 @@ CategoryLookup FindOrMakeCategory(CardDatabase& database, const wxString& typedN
     if (ReadCategoryId(database, name, id)) return CategoryLookup::Found;
     // Case counts: "default" is another name, which the user must agree to.
     if (name != DefaultCategoryName() && !host.AskCreateCategory(name)) return CategoryLookup::Declined;
-    database.CategoryInsert(name);
-    return ReadCategoryId(database, name, id) ? CategoryLookup::Found : CategoryLookup::NotMade;
+    const StoreFailure refused = database.CategoryInsert(name) == 0 ? StoreFailure::None : database.GetLastFailure();
+    if (ReadCategoryId(database, name, id)) return CategoryLookup::Found;
+    // The read back must not hide why the store refused the category.
+    if (refused != StoreFailure::None) NoteStoreFailure(&database, refused);
+    return CategoryLookup::NotMade;
 }
 
 int ReadCardFields(CardDatabase& database, const CardFields& fields, CardFieldsHost& host, FlashCard& card,

@@ -74,7 +74,8 @@ enum class CategoryLookup { Found, Declined, NotMade };
 // The category of the typed name (trimmed; empty means "Default") into id.
 // A missing "Default" is made without asking, any other name only when the
 // host agrees. At most one category is made, so a store that refuses it
-// gives NotMade instead of asking again and again.
+// gives NotMade instead of asking again and again; the store's reason for
+// refusing it is then the thread's last failure on the store.
 CategoryLookup FindOrMakeCategory(CardDatabase& database, const wxString& typedName, CardFieldsHost& host,
                                   std::int32_t& id);
 

@@ -200,6 +200,12 @@ int StudyModel::ApplyScore() {
 }
 
 void StudyModel::ResetEarlyReviewCounters(ReviewState& state) {
+    if (mDatabase && mDatabase->IsKnownDamaged()) {
+        // The store refuses every write to a damaged file: no maintenance to
+        // announce, and the score's own refused write tells the user why.
+        state.ERC = schedule::kLargestEarlyReviewCounter;
+        return;
+    }
     const wxString caption = _("Periodic Maintenence");
     if (mNotifier)
         mNotifier->ShowMaintenanceMessage(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -9,6 +10,7 @@
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
+#include "store/StoreFailure.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/ui/EditCardDialog.h"
 
@@ -212,15 +214,26 @@ void CardList::DeleteSelectedCards() {
     wxMessageDialog question(this, "Do you really want to delete the selected card(s)?", "Delete Card(s)",
                              wxOK | wxCANCEL | wxICON_EXCLAMATION);
     if (question.ShowModal() != wxID_OK) return;
+    StoreFailure failure = StoreFailure::None;
     {
         // One commit for the whole selection instead of one per card, which
         // would take minutes for a large one.
         CardDatabase::Transaction transaction(*mDatabase);
-        for (long row : selected) mDatabase->CardDeleteByRowId(mRows[static_cast<std::size_t>(row)]);
-        if (transaction.IsActive()) transaction.Commit();
+        for (long row : selected) {
+            if (mDatabase->CardDeleteByRowId(mRows[static_cast<std::size_t>(row)]) != 0 &&
+                failure == StoreFailure::None)
+                failure = mDatabase->GetLastFailure();
+        }
+        if (transaction.IsActive() && transaction.Commit() != 0 && failure == StoreFailure::None)
+            failure = mDatabase->GetLastFailure();
     }
     mList->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     mDatabase->NotifyObservers();
+    // Other failures stay silent: the list shows what is left.
+    if (failure == StoreFailure::Damaged) {
+        wxMessageBox(StoreFailureText(mDatabase, failure, _("The card(s) cannot be deleted from the database.")),
+                     _("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    }
 }
 
 void CardList::OnListKeyDown(wxListEvent& event) {

@@ -12,6 +12,7 @@
 #include "store/Clock.h"
 #include "store/ConfigStore.h"
 #include "store/CurrentCategory.h"
+#include "store/StoreFailure.h"
 #include "store/WindowPlacement.h"
 #include "store/ui/WindowGeometry.h"
 #include "store/TextHelpers.h"
@@ -143,6 +144,7 @@ void ManageCategoriesDialog::AddCategoryPrompt(wxCommandEvent&) {
                                             _("Add Category"), wxString(), this, wxDefaultCoord, wxDefaultCoord,
                                             true);
     if (!AddCategoryAndMakeCurrent(*mDatabase, name)) return;
+    TellIfDamaged(wxString::Format(_("The category \"%s\" cannot be created in the database."), ShownName(name)));
     mDatabase->NotifyObservers();
     RefreshCategoryList(name);
 }
@@ -166,8 +168,13 @@ void ManageCategoriesDialog::DeleteRow(long row) {
         case DeleteOutcome::CountFailed:
             RefreshCategoryList(wxString());
             return;
-        case DeleteOutcome::Deleted:
         case DeleteOutcome::DeleteFailed:
+            TellIfDamaged(wxString::Format(_("The category \"%s\" cannot be deleted from the database."),
+                                           ShownName(mRows[static_cast<std::size_t>(row)].Name)));
+            mDatabase->NotifyObservers();
+            RefreshCategoryList(wxString());
+            return;
+        case DeleteOutcome::Deleted:
             mDatabase->NotifyObservers();
             RefreshCategoryList(wxString());
             return;
@@ -190,6 +197,10 @@ void ManageCategoriesDialog::RenameSelectedCategory(wxCommandEvent&) {
                             this) == wxOK;
     });
     if (outcome == RenameOutcome::Unchanged || outcome == RenameOutcome::Cancelled) return;
+    if (outcome == RenameOutcome::Failed) {
+        TellIfDamaged(
+            wxString::Format(_("The category \"%s\" cannot be renamed in the database."), ShownName(oldName)));
+    }
     mDatabase->NotifyObservers();
     RefreshCategoryList(newName);
 }
@@ -219,6 +230,11 @@ void ManageCategoriesDialog::OnListKeyDown(wxListEvent& event) {
     } else {
         event.Skip();
     }
+}
+
+void ManageCategoriesDialog::TellIfDamaged(const wxString& text) {
+    if (mDatabase->GetLastFailure() != StoreFailure::Damaged) return;
+    wxMessageBox(StoreFailureText(mDatabase, text), _("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
 }
 
 void ManageCategoriesDialog::Finish() {

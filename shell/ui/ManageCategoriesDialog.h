@@ -66,6 +66,10 @@ private:
     long SelectedRow() const;
     void DeleteRow(long row);
     void MakeRowCurrent(long row);
+    // Right after a command's change failed: a box with the text and the
+    // cause when the store refused it for a damaged file. Other failures
+    // stay silent.
+    void TellIfDamaged(const wxString& text);
     void Finish();
 
     CardDatabase* mDatabase = nullptr;

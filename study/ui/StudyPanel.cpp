@@ -361,7 +361,10 @@ void StudyPanel::Next() {
     if (!mModel || IsNullCardId(mModel->GetCurrentCardId())) return;
     if (mModel->NeedsRescoreOnNext()) AskRescore();
     if (mModel->ShowNextStep() != 0) {
-        wxMessageBox(StoreFailureText(mModel->GetScoreWriteFailure(), "The score cannot be saved in the database."),
+        // Told through the store, so that a damaged file is not told of a
+        // second time.
+        wxMessageBox(StoreFailureText(mDatabase, mModel->GetScoreWriteFailure(),
+                                      "The score cannot be saved in the database."),
                      "Error", wxOK | wxICON_ERROR, this);
         ClearHeldKeys();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/CardImport.h"
+#include "exchange/ImportJob.h"
 #include "store/StoreFailure.h"
 #include "tests/exchange/ExchangeTestSupport.h"
 #include "tests/store/StoreTestSupport.h"
@@ -29,26 +30,66 @@ TEST_F(ImportStoreDamageTest, NothingIsWrittenIntoADamagedFile) {
 }
 
 // Damage that another reader of the store (the card list, say) meets while
-// the import runs undoes the whole import.
+// the import runs keeps the whole import out: found during the check pass,
+// the import pass does not begin; found once it has written cards, it keeps
+// none of them.
 TEST_F(ImportStoreDamageTest, DamageFoundWhileTheImportRunsKeepsNothing) {
+    enum class At { CategoryQuestion, MergeQuestion };
     class DamageOnQuestion : public ImportQuestions {
     public:
-        explicit DamageOnQuestion(CardDatabase& store) : mStore(store) {}
+        DamageOnQuestion(CardDatabase& store, At at) : mStore(store), mAt(at) {}
         int AskNewCategory(wxWindow*, const wxString&, bool&) override {
-            mStore.NoteDamage();
+            if (mAt == At::CategoryQuestion) mStore.NoteDamage();
             return wxID_YES;
         }
-        int AskMerge(wxWindow*, const FlashCard&, const FlashCard&, FlashCard&, int&) override { return wxOK; }
+        int AskMerge(wxWindow*, const FlashCard&, const FlashCard& imported, FlashCard& merged, int&) override {
+            if (mAt == At::MergeQuestion) mStore.NoteDamage();
+            merged = imported;
+            return wxOK;
+        }
 
     private:
         CardDatabase& mStore;
-    } questions(db);
-    ImportThread thread(WriteFile("Front: a\nBack: b\nCategory: Fresh\n"), &db, true, false, '\t', nullptr);
-    EXPECT_EQ(test::RunImportThread(thread, questions), kImportFailed);
-    EXPECT_EQ(thread.GetJob().Message, "The imported cards cannot be saved in the database.\nThe database file is damaged.");
-    EXPECT_EQ(thread.GetJob().InsertedCount, 0);
-    EXPECT_EQ(CardCount(), 0);
-    EXPECT_EQ(CategoryId("Fresh"), -1);
+        At mAt;
+    };
+    const wxString storedId = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const struct {
+        const char* name;
+        At at;
+        const char* message;
+    } cases[] = {
+        {"check pass", At::CategoryQuestion, "The database cannot be written.\nThe database file is damaged."},
+        {"import pass", At::MergeQuestion,
+         "The imported cards cannot be saved in the database.\nThe database file is damaged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardDatabase store;
+        ASSERT_EQ(store.Open(wxString::FromUTF8(test::MakeTempDir("store") + "/cards.db")), 0);
+        FlashCard stored;
+        ASSERT_EQ(ParseCardId(stored.CardId, storedId), 0);
+        stored.Front = "stored";
+        stored.Back = "as it was";
+        ASSERT_EQ(store.InsertFlashCard(stored), 0);
+        // A new card in a new category, then a change to the stored card,
+        // which the job asks about before it merges.
+        ImportThread thread(WriteFile("Front: a\nBack: b\nCategory: Fresh\n\nid: " + storedId + "\nBack: changed\n"),
+                            &store, true, false, '\t', nullptr);
+        thread.GetJob().MergePolicy = kMergeAsk;
+        DamageOnQuestion questions(store, c.at);
+        EXPECT_EQ(test::RunImportThread(thread, questions), kImportFailed);
+        EXPECT_EQ(thread.GetJob().Message, c.message);
+        EXPECT_EQ(thread.GetJob().InsertedCount, 0);
+        FlashCardList cards;
+        EXPECT_EQ(store.ReadFlashCardsByFrontBack(cards, "a", "b"), 0);
+        EXPECT_TRUE(cards.empty());
+        EXPECT_EQ(store.ReadFlashCardById(cards, stored.CardId), 0);
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(cards.front().Back, "as it was");
+        CategoryList fresh;
+        EXPECT_EQ(store.ReadCategoryByName("Fresh", fresh), 0);
+        EXPECT_TRUE(fresh.empty());
+    }
 }
 
 // The design's message stays; the cause follows on a line of its own.

@@ -1,11 +1,17 @@
 #pragma once
 // Shared pieces of the card store tests: a fixture with a freshly opened
-// store under a fixed clock, and cards with every field set.
+// store under a fixed clock, cards with every field set, and store files
+// damaged as a failing disk leaves them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
@@ -29,15 +35,17 @@ inline FlashCard MakeCard(const wxString& front, const wxString& back = "back", 
     return card;
 }
 
-// A store file of count cards in the category "Default" (id 0) with pages in
-// its middle written over, as a failing disk or a torn copy leaves a file:
-// it still opens, and SQLite reports the damage only where a read or write
-// reaches those pages.
-inline void MakeDamagedDatabase(const std::string& file, int count) {
+// A store file of count cards in the category "Default" (id 0), and of the
+// empty categories given after it, with pages in its middle written over, as
+// a failing disk or a torn copy leaves a file: it still opens, and SQLite
+// reports the damage only where a read or write reaches those pages.
+inline void MakeDamagedDatabase(const std::string& file, int count,
+                                const std::vector<wxString>& emptyCategories = {}) {
     {
         CardDatabase store;
         ASSERT_EQ(store.Open(wxString::FromUTF8(file)), 0);
         ASSERT_EQ(store.CategoryInsert("Default"), 0);
+        for (const wxString& name : emptyCategories) ASSERT_EQ(store.CategoryInsert(name), 0);
         CardDatabase::Transaction writes(store);
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(store.InsertFlashCard(MakeCard(wxString::Format("front %05d of some length", i),
@@ -57,6 +65,55 @@ inline void MakeDamagedDatabase(const std::string& file, int count) {
     bytes.seekp(pages / 2 * kPage);
     bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     ASSERT_TRUE(bytes.good());
+}
+
+// Writes zeros over the leaf pages of one table or index (by its name in
+// the schema) of a store file, as a failing disk leaves them: only the reads
+// and writes that reach those pages meet the damage. With middleOnly the
+// first and the last leaf in the tree's order are spared, so that the rows
+// at either end of the order (the first card, a card added after the last)
+// can still be reached.
+inline void DamageTreeLeaves(const std::string& file, const char* tree, bool middleOnly = false) {
+    std::vector<std::int64_t> pages;
+    std::int64_t pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT pageno, pgsize FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
+                                     "ORDER BY path",
+                                     -1, &s, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_bind_text(s, 1, tree, -1, SQLITE_STATIC);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            pages.push_back(sqlite3_column_int64(s, 0));
+            pageSize = sqlite3_column_int64(s, 1);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    if (middleOnly) {
+        ASSERT_GE(pages.size(), 3u) << "too few leaves of " << tree << " to damage only their middle";
+        pages.erase(pages.begin());
+        pages.pop_back();
+    }
+    ASSERT_FALSE(pages.empty()) << "no leaf pages of " << tree;
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string zeros(static_cast<std::size_t>(pageSize), '\0');
+    for (const std::int64_t page : pages) {
+        bytes.seekp((page - 1) * pageSize);
+        bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    ASSERT_TRUE(bytes.good());
+}
+
+// A digest of a file's bytes, to tell whether anything wrote to it.
+inline std::size_t FileDigest(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::hash<std::string>{}(bytes);
 }
 
 class StoreTest : public testing::Test {

@@ -3,6 +3,7 @@
 // rescoring, and reloading after the store changes.
 #include <limits>
 
+#include "tests/store/StoreTestSupport.h"
 #include "tests/study/StudyFixture.h"
 
 namespace dorvane {
@@ -185,6 +186,23 @@ TEST_F(StudyModelTest, FailedMaintenanceIsReportedAndKeepsTheCardLast) {
     EXPECT_EQ(notifier.messages[1].first, "Periodic Maintenence");
     EXPECT_NE(notifier.messages[1].second, "Maintenance complete.");
     EXPECT_EQ(Read(id).Forward.ERC, top);
+}
+
+// A store whose file is known damaged takes no write: the maintenance is
+// neither announced nor run (its boxes would only come before the score's
+// own failure), and the score fails as damaged with the file untouched.
+TEST_F(StudyModelTest, NoMaintenanceOnADamagedFile) {
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    const CardId id = Add(Due("card", 1e6f, 10, top));
+    auto model = MakeModel();
+    ASSERT_TRUE(CardIdEquals(model->GetCurrentCardId(), id));
+    db->NoteDamage();
+    const std::size_t digest = test::FileDigest(path);
+    EXPECT_EQ(Score(*model, 3), -1);
+    EXPECT_TRUE(notifier.messages.empty()) << notifier.messages.front().first;
+    EXPECT_EQ(model->GetScoreWriteFailure(), StoreFailure::Damaged);
+    EXPECT_EQ(Read(id).Forward.ERC, top);
+    EXPECT_EQ(test::FileDigest(path), digest);
 }
 
 TEST_F(StudyModelTest, FailedWriteIsReported) {
