@@ -55,6 +55,8 @@ public:
     void SetSelectedCategoryCurrent(wxCommandEvent& event);
     void OnItemActivated(wxListEvent& event);
     void OnListKeyDown(wxListEvent& event);
+    // A column's width dragged: the current row's text is fitted to it.
+    void OnColumnDragged(wxListEvent& event);
     // Close box, Escape and the unseen Cancel button: stores the geometry and
     // column widths, then ends the dialog.
     void OnClose(wxCloseEvent& event);
@@ -66,6 +68,9 @@ private:
     long SelectedRow() const;
     void DeleteRow(long row);
     void MakeRowCurrent(long row);
+    // Shows the current row's name cut where its column is too narrow for
+    // it, so that its mark stays in sight.
+    void FitCurrentRowText();
     void Finish();
 
     CardDatabase* mDatabase = nullptr;
@@ -73,6 +78,11 @@ private:
     // One entry per list row: a row's category is found here, never through
     // the row's text.
     std::vector<CategoryRecord> mRows;
+    // The current category's name as the list was last filled.
+    wxString mCurrentName;
+    // Until the columns have their first widths, which are sized to the
+    // names whole, the names are not cut.
+    bool mColumnsSized = false;
 };
 
 }  // namespace dorvane
