@@ -1,5 +1,7 @@
 #include "shell/CategoryManagement.h"
 
+#include <algorithm>
+
 #include "store/CardDatabase.h"
 #include "store/CurrentCategory.h"
 #include "store/StoreFailure.h"
@@ -24,8 +26,39 @@ int ReadCategoryTable(CardDatabase& database, const wxDateTime& now, std::vector
     return 0;
 }
 
+namespace {
+const char kCurrentMark[] = " (current)";
+}  // namespace
+
 wxString CategoryRowLabel(const wxString& name, const wxString& currentName) {
-    return name == currentName ? name + " (current)" : name;
+    return name == currentName ? name + kCurrentMark : name;
+}
+
+wxString CategoryRowLabelInWidth(const wxString& name, const wxString& currentName, int width,
+                                 const std::function<int(const wxString&)>& widthOf) {
+    if (name != currentName) return name;
+    // Every character takes a pixel or more (but a few marks that combine
+    // with the one before), so a longer name cannot fit: it is not measured.
+    const std::size_t room = static_cast<std::size_t>(std::max(width, 0));
+    const wxString whole = name + kCurrentMark;
+    if (name.length() <= room && widthOf(whole) <= width) return whole;
+    const auto cut = [&](std::size_t kept) {
+        wxString start = name.Left(kept);
+        while (!start.empty() && wxString(" \t\n\r\f\v").Find(start.Last()) != wxNOT_FOUND) start.RemoveLast();
+        return start + "..." + kCurrentMark;
+    };
+    // The longest start that fits; none at all when only the ellipsis and
+    // the mark are left.
+    std::size_t low = 0, high = std::min(name.length(), room);
+    while (low < high) {
+        const std::size_t middle = low + (high - low + 1) / 2;
+        if (widthOf(cut(middle)) <= width) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return cut(low);
 }
 
 bool AddCategoryAndMakeCurrent(CardDatabase& database, const wxString& name) {

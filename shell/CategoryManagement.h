@@ -31,6 +31,17 @@ int ReadCategoryTable(CardDatabase& database, const wxDateTime& now, std::vector
 // (names compare exactly).
 wxString CategoryRowLabel(const wxString& name, const wxString& currentName);
 
+// The same for a column that shows width pixels of text, as widthOf
+// measures a text there. The list cuts a text too wide for its column at
+// the end, which would take a current row's mark with it: so a current
+// name that does not fit is cut here instead, its blanks before the cut
+// dropped and "..." (the list's own ellipsis) after it, and the mark
+// follows whole. Other rows are left to the list's cut. At most about
+// log2(width) texts of at most width characters are measured, however long
+// the name.
+wxString CategoryRowLabelInWidth(const wxString& name, const wxString& currentName, int width,
+                                 const std::function<int(const wxString&)>& widthOf);
+
 // Adds a category of the name (the store refuses a second one of a name) and
 // makes the category of that name current. False, with nothing done, for an
 // empty name. When the store refused the category, its reason is the

@@ -51,4 +51,21 @@ int WidthToShowContent(int windowWidth, int shownWidth, int contentWidth, int di
     return static_cast<int>(std::max<int64_t>(windowWidth, std::min<int64_t>(windowWidth + missing, displayWidth)));
 }
 
+WindowPlacement CentredOn(const WindowPlacement& on, int width, int height, const WindowPlacement& area) {
+    using std::int64_t;
+    const auto place = [](int64_t onStart, int64_t onLength, int64_t length, int64_t areaStart, int64_t areaLength) {
+        // Halved as the toolkit halves when it centres, toward 0.
+        int64_t start = onStart + (onLength - length) / 2;
+        start = std::min(start, areaStart + areaLength - length);
+        start = std::max(start, areaStart);
+        return static_cast<int>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX));
+    };
+    WindowPlacement placed;
+    placed.x = place(on.x, on.width, width, area.x, area.width);
+    placed.y = place(on.y, on.height, height, area.y, area.height);
+    placed.width = width;
+    placed.height = height;
+    return placed;
+}
+
 }  // namespace dorvane

@@ -36,4 +36,10 @@ WindowPlacement FitToDisplay(const WindowPlacement& stored, int displayWidth, in
 // and no wider than the display unless it is so already.
 int WidthToShowContent(int windowWidth, int shownWidth, int contentWidth, int displayWidth);
 
+// Where a window width by height goes centred on the rectangle on (x, y,
+// width and height of on; maximised is not looked at), moved into area (the
+// display's) as far as it fits there: one larger than the area keeps to its
+// left and top edges. The size is the one given. Worked in 64 bits.
+WindowPlacement CentredOn(const WindowPlacement& on, int width, int height, const WindowPlacement& area);
+
 }  // namespace dorvane

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
@@ -247,6 +248,8 @@ void CardList::OnListKeyDown(wxListEvent& event) {
 void CardList::OnColumnClick(wxListEvent& event) {
     const int column = event.GetColumn();
     if (CardListSortText(column).empty()) return;  // a click beside the columns
+    // Sorting a large category's rows takes most of a second.
+    wxBusyCursor busy;
     KeptSelection kept;
     for (long row : SelectedRows()) kept.AddSelected(mRows[static_cast<std::size_t>(row)]);
     const long focused = mList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);

@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "shell/ui/CardList.h"
 #include "shell/ui/UnseenButton.h"
@@ -80,6 +81,8 @@ void FindCardDialog::SetDatabase(CardDatabase* database) {
 }
 
 void FindCardDialog::RunSearch() {
+    // A search reads the texts of every card: seconds on a large database.
+    wxBusyCursor busy;
     mResultList->SetSearchText(mSearchField->GetValue());
 }
 

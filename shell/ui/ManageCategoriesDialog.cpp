@@ -26,6 +26,7 @@ wxBEGIN_EVENT_TABLE(ManageCategoriesDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, ManageCategoriesDialog::OnCancel)
     EVT_LIST_ITEM_ACTIVATED(ManageCategoriesDialog::kListId, ManageCategoriesDialog::OnItemActivated)
     EVT_LIST_KEY_DOWN(ManageCategoriesDialog::kListId, ManageCategoriesDialog::OnListKeyDown)
+    EVT_LIST_COL_END_DRAG(ManageCategoriesDialog::kListId, ManageCategoriesDialog::OnColumnDragged)
     EVT_BUTTON(ManageCategoriesDialog::kAddId, ManageCategoriesDialog::AddCategoryPrompt)
     EVT_BUTTON(ManageCategoriesDialog::kDeleteId, ManageCategoriesDialog::DeleteSelectedCategory)
     EVT_BUTTON(ManageCategoriesDialog::kRenameId, ManageCategoriesDialog::RenameSelectedCategory)
@@ -43,6 +44,9 @@ ManageCategoriesDialog::ManageCategoriesDialog(CardDatabase* database, wxWindow*
 namespace {
 // How many average characters of a name the list shows at first at most.
 constexpr int kNameColumnChars = 40;
+// The list draws a cell's text in its column's width less this, and cuts
+// with "..." the end of a text that does not fit there.
+constexpr int kCellTextMargin = 8;
 }  // namespace
 
 bool ManageCategoriesDialog::Create(CardDatabase* database, wxWindow* parent, wxWindowID id,
@@ -60,7 +64,11 @@ bool ManageCategoriesDialog::Create(CardDatabase* database, wxWindow* parent, wx
     // Laid out first, so that sizing the columns to their contents sees
     // every row that the dialog shows.
     Layout();
-    if (RefreshCategoryList(wxString()) != 0) return false;
+    if (RefreshCategoryList(wxString()) != 0) {
+        mColumnsSized = true;
+        FitCurrentRowText();
+        return false;
+    }
     wxString storedGeometry;
     const bool placedBefore = ReadConfigString(kGeometryKey, &storedGeometry);
     RestoreWindowGeometry(kAppName, kGeometryKey, this);
@@ -81,6 +89,8 @@ bool ManageCategoriesDialog::Create(CardDatabase* database, wxWindow* parent, wx
             Centre(wxBOTH);
         }
     }
+    mColumnsSized = true;
+    FitCurrentRowText();
     return true;
 }
 
@@ -112,12 +122,12 @@ int ManageCategoriesDialog::RefreshCategoryList(const wxString& nameToSelect) {
     std::vector<CategoryTableRow> table;
     const int result = ReadCategoryTable(*mDatabase, Now(), table);
     if (result != 0 && table.empty()) return -1;  // nothing read: the list stays as it was
-    const wxString currentName = LoadCurrentCategoryName(*mDatabase);
+    mCurrentName = LoadCurrentCategoryName(*mDatabase);
     mList->DeleteAllItems();
     mRows.clear();
     long selected = -1;
     for (const CategoryTableRow& row : table) {
-        const long index = mList->InsertItem(mList->GetItemCount(), CategoryRowLabel(row.category.Name, currentName));
+        const long index = mList->InsertItem(mList->GetItemCount(), CategoryRowLabel(row.category.Name, mCurrentName));
         mList->SetItem(index, 1, wxString::Format("%i", row.cards));
         mList->SetItem(index, 2, wxString::Format("%i", row.forwardReady));
         mList->SetItem(index, 3, wxString::Format("%i", row.reverseReady));
@@ -130,7 +140,25 @@ int ManageCategoriesDialog::RefreshCategoryList(const wxString& nameToSelect) {
         // A row added or renamed may lie below the rows on show.
         mList->EnsureVisible(selected);
     }
+    FitCurrentRowText();
     return result;
+}
+
+void ManageCategoriesDialog::FitCurrentRowText() {
+    if (!mColumnsSized) return;
+    const int width = mList->GetColumnWidth(0) - kCellTextMargin;
+    // Measured in the list's font, which it draws its cells in.
+    const auto widthOf = [this](const wxString& text) { return mList->GetTextExtent(text).x; };
+    for (std::size_t row = 0; row < mRows.size(); ++row) {
+        if (mRows[row].Name != mCurrentName) continue;
+        const wxString& name = mRows[row].Name;
+        mList->SetItemText(static_cast<long>(row), CategoryRowLabelInWidth(name, mCurrentName, width, widthOf));
+    }
+}
+
+void ManageCategoriesDialog::OnColumnDragged(wxListEvent& event) {
+    event.Skip();
+    if (event.GetColumn() == 0) FitCurrentRowText();
 }
 
 long ManageCategoriesDialog::SelectedRow() const {
@@ -161,8 +189,9 @@ void ManageCategoriesDialog::DeleteRow(long row) {
         return;
     switch (DeleteEmptyCategory(*mDatabase, mRows, static_cast<std::size_t>(row))) {
         case DeleteOutcome::HoldsCards:
+            // The row's text whole, as the list would show it in room enough.
             wxMessageBox(wxString::Format("Cannot delete category \"%s\" because there are flash cards in it",
-                                          ShownName(mList->GetItemText(row))),
+                                          ShownName(CategoryRowLabel(mRows[row].Name, mCurrentName))),
                          "Cannot Delete Category", wxOK | wxCENTRE);
             return;
         case DeleteOutcome::CountFailed:

@@ -55,6 +55,8 @@ public:
     void SetSelectedCategoryCurrent(wxCommandEvent& event);
     void OnItemActivated(wxListEvent& event);
     void OnListKeyDown(wxListEvent& event);
+    // A column's width dragged: the current row's text is fitted to it.
+    void OnColumnDragged(wxListEvent& event);
     // Close box, Escape and the unseen Cancel button: stores the geometry and
     // column widths, then ends the dialog.
     void OnClose(wxCloseEvent& event);
@@ -70,6 +72,9 @@ private:
     // cause when the store refused it for a damaged file. Other failures
     // stay silent.
     void TellIfDamaged(const wxString& text);
+    // Shows the current row's name cut where its column is too narrow for
+    // it, so that its mark stays in sight.
+    void FitCurrentRowText();
     void Finish();
 
     CardDatabase* mDatabase = nullptr;
@@ -77,6 +82,11 @@ private:
     // One entry per list row: a row's category is found here, never through
     // the row's text.
     std::vector<CategoryRecord> mRows;
+    // The current category's name as the list was last filled.
+    wxString mCurrentName;
+    // Until the columns have their first widths, which are sized to the
+    // names whole, the names are not cut.
+    bool mColumnsSized = false;
 };
 
 }  // namespace dorvane

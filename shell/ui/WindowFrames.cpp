@@ -1,10 +1,14 @@
 #include "shell/ui/WindowFrames.h"
 
+#include <algorithm>
+
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
 #include "shell/ui/GtkFunctions.h"
+#include "store/WindowPlacement.h"
+#include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
 
@@ -39,10 +43,54 @@ void FollowFrame(wxTopLevelWindow* window, bool follow) {
     setEvents(drawable, follow ? events | kPropertyChangeMask : events & ~kPropertyChangeMask);
 }
 
+namespace {
+
+// Has GTK hand the styles on at once to the widget and every widget in it,
+// its own inner ones too.
+void UpdateStyles(void* widget) {
+    static const auto styleContext = GtkFunction<void* (*)(void*)>("gtk_widget_get_style_context");
+    static const auto invalidate = GtkFunction<void (*)(void*)>("gtk_style_context_invalidate");
+    static const auto containerType = GtkFunction<unsigned long (*)()>("gtk_container_get_type");
+    static const auto isA = GtkFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    static const auto forAll = GtkFunction<void (*)(void*, void (*)(void*, void*), void*)>("gtk_container_forall");
+    if (!styleContext || !invalidate || !containerType || !isA || !forAll) return;
+    invalidate(styleContext(widget));
+    if (isA(widget, containerType())) forAll(widget, [](void* child, void*) { UpdateStyles(child); }, nullptr);
+}
+
+void InvalidateBestSizes(wxWindow* window) {
+    window->InvalidateBestSize();
+    for (wxWindow* child : window->GetChildren()) InvalidateBestSizes(child);
+}
+
+}  // namespace
+
+void FitInOwnFonts(wxTopLevelWindow* window) {
+    static const auto isRealized = GtkFunction<int (*)(void*)>("gtk_widget_get_realized");
+    wxSizer* sizer = window ? window->GetSizer() : nullptr;
+    void* widget = window ? window->GetHandle() : nullptr;
+    if (!sizer || !widget || !isRealized || isRealized(widget)) return;
+    const wxSize fittedBefore = sizer->ComputeFittingWindowSize(window);
+    UpdateStyles(widget);
+    InvalidateBestSizes(window);
+    const wxSize fitting = sizer->ComputeFittingWindowSize(window);
+    if (window->GetMinSize() == fittedBefore) window->SetMinSize(fitting);
+    const wxRect before = window->GetRect();
+    const wxSize size(std::max(before.width, fitting.x), std::max(before.height, fitting.y));
+    if (size == before.GetSize()) return;
+    const wxRect area = DisplayAreaOf(window);
+    const WindowPlacement placed = CentredOn({before.x, before.y, before.width, before.height, false}, size.x,
+                                             size.y, {area.x, area.y, area.width, area.height, false});
+    window->SetSize(placed.x, placed.y, placed.width, placed.height);
+}
+
 DialogFrames::DialogFrames(wxTopLevelWindow* main) : mMain(main) { Register(); }
 
 int DialogFrames::Enter(wxDialog* dialog) {
-    if (dialog->GetSizer()) GiveSizeBeforeFirstShow(dialog);
+    if (dialog->GetSizer()) {
+        FitInOwnFonts(dialog);
+        GiveSizeBeforeFirstShow(dialog);
+    }
     FollowFrame(dialog, true);
     dialog->Unbind(wxEVT_SHOW, &DialogFrames::OnDialogShow, this);
     dialog->Bind(wxEVT_SHOW, &DialogFrames::OnDialogShow, this);

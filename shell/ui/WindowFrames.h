@@ -1,8 +1,10 @@
 #pragma once
-// Top-level windows in the frames a window manager puts around them. The
-// toolkit learns the size of a frame's decorations only once the window is
-// on the display and keeps what it learnt for the next window of the kind;
-// two moments of that go wrong under a window manager such as openbox.
+// Top-level windows at their first showing and in the frames a window
+// manager puts around them. The toolkit learns the size of a frame's
+// decorations only once the window is on the display and keeps what it
+// learnt for the next window of the kind; two moments of that go wrong under
+// a window manager such as openbox. GTK, for its part, learns a window's
+// text sizes only then.
 #include <wx/event.h>
 #include <wx/modalhook.h>
 
@@ -28,13 +30,25 @@ void GiveSizeBeforeFirstShow(wxTopLevelWindow* window);
 // following its frame once it is closed, and follows it again when shown.
 void FollowFrame(wxTopLevelWindow* window, bool follow);
 
-// Does both for every modal dialog while it lives; the size before the
-// first showing for those laid out by a sizer of their own (the toolkit's
-// native dialogs lay themselves out). The toolkit also keeps one size of
-// decorations for windows with a title and a border, whether or not the
-// manager draws a resize handle: after a dialog without one, a window with
-// one would come up a handle's height off its stored size. So when a
-// dialog closes, the main window's decorations are kept again.
+// GTK hands a style given to a widget (the dialog font that each control
+// takes from its dialog) on to the widget's text measures only when the
+// window draws its first frame: until then texts measure in the desktop's
+// font, and a dialog fitted to them and centred comes out too small; on the
+// display the toolkit then grows it to its texts, keeping its top left
+// corner, so that it comes up off the centre it was given. Before the first
+// showing this brings the measures up to date and grows the window to what
+// its sizer needs about the centre it has (a smallest size that was the
+// size fitted before goes with it). It does nothing once the window is on
+// the display, or for a window without a sizer.
+void FitInOwnFonts(wxTopLevelWindow* window);
+
+// Does all three for every modal dialog while it lives; the fitting and the
+// size before the first showing for those laid out by a sizer of their own
+// (the toolkit's native dialogs lay themselves out). The toolkit also keeps
+// one size of decorations for windows with a title and a border, whether or
+// not the manager draws a resize handle: after a dialog without one, a
+// window with one would come up a handle's height off its stored size. So
+// when a dialog closes, the main window's decorations are kept again.
 class DialogFrames : public wxModalDialogHook {
 public:
     // Registers at once; the main window outlives the hook.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/module.h>
 #include <wx/sizer.h>
@@ -103,6 +104,26 @@ bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxStri
     if (!dialog.wxDialog::Create(parent, id, caption, pos, size, style)) return false;
     dialog.SetFont(GetDefaultUiFont());
     return true;
+}
+
+wxRect DisplayAreaOf(const wxWindow* window) {
+    const int display = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+void CentreOnTopLevelParent(wxTopLevelWindow* window) {
+    if (!window) return;
+    wxWindow* parent = window->GetParent();
+    const wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr;
+    if (!top || top == parent) {
+        window->Centre(wxBOTH);
+        return;
+    }
+    const wxRect on = top->GetScreenRect();
+    const wxRect area = DisplayAreaOf(top);
+    const WindowPlacement placed = CentredOn({on.x, on.y, on.width, on.height, false}, window->GetSize().x,
+                                             window->GetSize().y, {area.x, area.y, area.width, area.height, false});
+    window->Move(placed.x, placed.y);
 }
 
 void FinishDialog(wxDialog& dialog, int result) {

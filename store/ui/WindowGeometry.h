@@ -49,6 +49,16 @@ wxFont GetDefaultUiFont();
 bool CreateDialogWindow(wxDialog& dialog, wxWindow* parent, int id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style, long extraStyle = 0);
 
+// The client area of the display the window is on (the first display when
+// it is on none).
+wxRect DisplayAreaOf(const wxWindow* window);
+
+// Centres a dialog on the top-level window that its parent lies in, as
+// centring does on a top-level parent, and keeps it on that display: a
+// question asked from a view inside the main window comes up where the main
+// window's own dialogs do. Without a parent it is centred on the screen.
+void CentreOnTopLevelParent(wxTopLevelWindow* window);
+
 // Ends a dialog with result: a modal one leaves its modal loop; one that is
 // shown without a loop of its own records the result and hides.
 void FinishDialog(wxDialog& dialog, int result);

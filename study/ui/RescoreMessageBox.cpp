@@ -30,7 +30,7 @@ bool RescoreMessageBox::Create(wxWindow* parent, wxWindowID id, const wxString& 
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    CentreOnTopLevelParent(this);
     return true;
 }
 

@@ -237,7 +237,12 @@ TEST_F(Desktop, ACategoryAddedAmongManyComesOnShow) {
             added = SelectedRow(list);
             top = list->GetTopItem();
             perPage = list->GetCountPerPage();
-            EXPECT_EQ(list->GetItemText(added, 0), "Salt & Pepper (current)");
+            // As written, and cut before its mark where its column is
+            // narrower than the name.
+            wxString name = list->GetItemText(added, 0);
+            EXPECT_TRUE(name.EndsWith(" (current)", &name)) << name;
+            name.EndsWith("...", &name);
+            EXPECT_TRUE(!name.empty() && wxString("Salt & Pepper").StartsWith(name)) << name;
             TypeKey(WXK_ESCAPE);
         });
         script.Run<wxTextEntryDialog>("the name of the new category", [](wxTextEntryDialog& entry) {

@@ -3,6 +3,11 @@
 // what the database file holds, counted here with plain SQL.
 #include <sqlite3.h>
 
+#include <functional>
+#include <vector>
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -121,6 +126,88 @@ TEST_F(FindAndProgress, FindSearchesEveryCategoryAndTheProgressShowsTheFilesCoun
         });
         PressKeyOn(List(), 'P', wxMOD_CONTROL);
     }
+}
+
+// The windows a sizer holds, in nested sizers too.
+void CollectWindows(wxSizer* sizer, std::vector<wxWindow*>& windows) {
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (item->IsWindow()) windows.push_back(item->GetWindow());
+        if (item->IsSizer()) CollectWindows(item->GetSizer(), windows);
+    }
+}
+
+// Calls boxed(box, windows) for each group box of the sizer's tree with the
+// windows laid out inside it.
+void ForEachBox(wxSizer* sizer, const std::function<void(wxStaticBox*, const std::vector<wxWindow*>&)>& boxed) {
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (!item->IsSizer()) continue;
+        if (auto* group = dynamic_cast<wxStaticBoxSizer*>(item->GetSizer())) {
+            std::vector<wxWindow*> inside;
+            CollectWindows(group, inside);
+            boxed(group->GetStaticBox(), inside);
+        }
+        ForEachBox(item->GetSizer(), boxed);
+    }
+}
+
+// A category of a million cards, none studied yet: seven-digit counts
+// beside the longest labels of both directions. Every label and every count
+// is on screen inside its group box, in room for its whole text, and every
+// box inside the dialog.
+TEST_F(ProgramTest, TheProgressOfAMillionCardsKeepsEveryTextInsideItsBox) {
+    constexpr int kCards = 1'000'000;
+    {
+        std::unique_ptr<CardDatabase> store = Store();
+        ASSERT_EQ(store->CategoryInsert("Many"), 0);
+    }
+    {
+        // Written in one statement by SQLite itself: a million writes
+        // through the store would take minutes.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(account.DatabaseFile().c_str(), &db), SQLITE_OK);
+        const std::string sql = wxString::Format(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
+            "INSERT INTO Cards (CardId, Front, Back, CategoryId, Author, Chapter, IntroductionOrder, ForwardX, "
+            "ReverseX, Notes, Introduced, LastReview, NextReview, ReviewInterval, Difficulty, LastScore, ERC, "
+            "RIntroduced, RLastReview, RNextReview, RReviewInterval, RDifficulty, RLastScore, RERC) "
+            "SELECT printf('%%08x-0000-4000-8000-%%012x', i, i), 'card ' || i, 'back', "
+            "(SELECT Id FROM Categories WHERE Name = 'Many'), '', '', i, 0, 0, '', "
+            "0, %lld, %lld, 5.0, 16, 0, 0, 0, %lld, %lld, 5.0, 16, 0, 0 FROM n",
+            kCards, static_cast<long long>(kNow), static_cast<long long>(kNow + 5), static_cast<long long>(kNow),
+            static_cast<long long>(kNow + 5)).utf8_string();
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(WriteConfigString("CurrentCategory", "Many"));
+    Start();
+    int boxes = 0;
+    wxString waiting;
+    {
+        ModalScript script;
+        script.Run<LearningProgress>("the learning progress", [&](LearningProgress& dialog) {
+            waiting = dynamic_cast<wxStaticText*>(dialog.FindWindow(LearningProgress::kForwardIds[2]))->GetLabel();
+            const wxRect client = dialog.GetClientRect();
+            ForEachBox(dialog.GetSizer(), [&](wxStaticBox* box, const std::vector<wxWindow*>& inside) {
+                ++boxes;
+                SCOPED_TRACE(box->GetLabel());
+                const wxRect boxRect = box->GetScreenRect();
+                EXPECT_TRUE(client.Contains(box->GetRect())) << "the box reaches past the dialog";
+                for (wxWindow* window : inside) {
+                    auto* text = dynamic_cast<wxStaticText*>(window);
+                    if (!text) continue;
+                    SCOPED_TRACE(text->GetLabel());
+                    EXPECT_TRUE(boxRect.Contains(text->GetScreenRect())) << "it reaches past its box";
+                    EXPECT_GE(text->GetSize().x, text->GetTextExtent(text->GetLabel()).x) << "its text is cut";
+                }
+            });
+            PressKey(&dialog, WXK_ESCAPE);
+        });
+        PressKeyOn(List(), 'P', wxMOD_CONTROL);
+    }
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(waiting, wxString::Format("%d", kCards));
 }
 
 }  // namespace

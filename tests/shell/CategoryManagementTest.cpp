@@ -66,6 +66,53 @@ TEST(CategoryRowLabel, MarksOnlyAnExactlyEqualName) {
     EXPECT_EQ(CategoryRowLabel("", ""), " (current)");
 }
 
+// A measure of ten pixels a character, but "m" twenty.
+int Measured(const wxString& text) {
+    int width = 0;
+    for (const wxUniChar c : text) width += c == 'm' ? 20 : 10;
+    return width;
+}
+
+TEST(CategoryRowLabel, ACurrentNameTooWideIsCutBeforeItsMark) {
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* current;
+        int width;
+        const char* shown;
+    } const cases[] = {
+        {"another row is left to the list", "A long name", "Other", 50, "A long name"},
+        {"names compare exactly", "Words", "words", 10, "Words"},
+        {"whole where it fits", "Vocabulary", "Vocabulary", 200, "Vocabulary (current)"},
+        {"a pixel short", "Vocabulary", "Vocabulary", 199, "Vocabu... (current)"},
+        {"blanks before the cut dropped", "Salt and Pepper", "Salt and Pepper", 185, "Salt... (current)"},
+        {"wide letters take more room", "mmmmaaaa", "mmmmaaaa", 190, "mmm... (current)"},
+        {"room for the ellipsis and the mark only", "Vocabulary", "Vocabulary", 135, "... (current)"},
+        {"no room at all", "Vocabulary", "Vocabulary", 0, "... (current)"},
+        {"a negative width", "Vocabulary", "Vocabulary", -5, "... (current)"},
+        {"an empty name fits", "", "", 100, " (current)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString shown = CategoryRowLabelInWidth(c.name, c.current, c.width, Measured);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(CategoryRowLabel, AHugeNameIsMeasuredInPiecesNoLongerThanTheRoom) {
+    const wxString name('x', 1000000);
+    std::size_t longest = 0;
+    int measured = 0;
+    const wxString shown = CategoryRowLabelInWidth(name, name, 300, [&](const wxString& text) {
+        longest = std::max(longest, text.length());
+        ++measured;
+        return Measured(text);
+    });
+    EXPECT_EQ(shown, wxString('x', 17) + "... (current)");
+    EXPECT_LE(longest, 300u + 13u);
+    EXPECT_LE(measured, 10);  // a halving search over 300 characters
+}
+
 TEST_F(CategoryManagementTest, AddMakesTheNamedCategoryCurrent) {
     AddCategory("Old");
     ASSERT_TRUE(WriteConfigString("CurrentCategory", "Old"));

@@ -107,3 +107,25 @@ TEST(WindowPlacement, WidensByWhatIsMissingUpToTheDisplay) {
         EXPECT_EQ(WidthToShowContent(c.window, c.shown, c.content, c.display), c.expected);
     }
 }
+
+TEST(WindowPlacement, CentresOnAWindowWithinTheDisplay) {
+    const WindowPlacement display{0, 24, 1024, 744, false};
+    struct Case {
+        const char* name;
+        WindowPlacement on;
+        int width, height;
+        int x, y;
+    } const cases[] = {
+        {"centred", {100, 100, 600, 400, false}, 200, 100, 300, 250},
+        {"halved toward 0 on an odd difference", {100, 100, 601, 401, false}, 200, 100, 300, 250},
+        {"larger than the window it centres on", {300, 300, 100, 100, false}, 301, 201, 200, 250},
+        {"pulled back from the right and bottom", {900, 700, 300, 200, false}, 200, 100, 824, 668},
+        {"not left of or above the display", {-200, -100, 100, 100, false}, 200, 100, 0, 24},
+        {"larger than the display keeps to its left and top", {0, 0, 1024, 768, false}, 2000, 1000, 0, 24},
+        {"no overflow", {INT_MAX, INT_MAX, INT_MAX, INT_MAX, false}, 200, 100, 824, 668},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectPlacement(CentredOn(c.on, c.width, c.height, display), {c.x, c.y, c.width, c.height, false});
+    }
+}

@@ -3,11 +3,15 @@
 // rows and real key presses through the X server, then waits until the
 // toolkit has handled them.
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "shell/ui/CardList.h"
 #include "store/CardDatabase.h"
@@ -85,5 +89,46 @@ inline void OpenStoreWithCategories(CardDatabase& db, std::initializer_list<cons
     for (const char* name : categories) ASSERT_EQ(db.CategoryInsert(name), 0);
     WriteConfigString("CurrentCategory", *categories.begin());
 }
+
+// Whether the busy cursor was on as each read of a list's rows (its ROWIDs
+// in an order) began and as it ended, told by SQLite's trace of the store's
+// own connection while the watch lives.
+class RowReadWatch {
+public:
+    struct Read {
+        wxString sql;
+        bool busyAtStart = false;
+        bool busyAtEnd = false;
+    };
+
+    explicit RowReadWatch(CardDatabase& db) : mConnection(sqlite3_db_handle(db.PrepareCached("SELECT 1"))) {
+        if (mConnection) sqlite3_trace_v2(mConnection, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &OnTrace, this);
+    }
+    ~RowReadWatch() {
+        if (mConnection) sqlite3_trace_v2(mConnection, 0, nullptr, nullptr);
+    }
+    RowReadWatch(const RowReadWatch&) = delete;
+    RowReadWatch& operator=(const RowReadWatch&) = delete;
+
+    const std::vector<Read>& Reads() const { return mReads; }
+
+private:
+    static int OnTrace(unsigned type, void* self, void* statement, void*) {
+        auto* watch = static_cast<RowReadWatch*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        // The list's reads of its rows; the study view's reads of ROWIDs
+        // come without an order.
+        if (!sql || strncasecmp(sql, "SELECT ROWID", 12) != 0 || !std::strstr(sql, "ORDER BY")) return 0;
+        if (type == SQLITE_TRACE_STMT) {
+            watch->mReads.push_back({wxString::FromUTF8(sql), wxIsBusy(), false});
+        } else if (!watch->mReads.empty()) {
+            watch->mReads.back().busyAtEnd = wxIsBusy();
+        }
+        return 0;
+    }
+
+    sqlite3* mConnection;
+    std::vector<Read> mReads;
+};
 
 }  // namespace dorvane::test

@@ -1,6 +1,7 @@
 // The find dialog on a real database: typing and searching with real keys
 // and clicks, its search mode, deletes that reach the main window's list,
 // and what it keeps of its geometry and column widths.
+#include <functional>
 #include <vector>
 
 #include <wx/button.h>
@@ -160,6 +161,43 @@ TEST_F(FindCardDialogTest, DeletingInTheDialogReachesTheMainList) {
     EXPECT_EQ(Found().size(), 0u);
     ASSERT_EQ(mainList->GetListCtrl()->GetItemCount(), 2);
     for (long row = 0; row < 2; ++row) EXPECT_NE(mainList->GetListCtrl()->GetItemText(row, 1), "apple");
+}
+
+// A search reads the texts of every card and a sort every row of the list:
+// each such read runs under the busy cursor, whether the search comes from
+// the button or from Enter, and the sort from a header of the results or of
+// the main window's list; the cursor is back to normal afterwards.
+TEST_F(FindCardDialogTest, SearchesAndSortsRunUnderTheBusyCursor) {
+    OpenDialog();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } commands[] = {
+        {"the search button",
+         [&] {
+             Type("st");
+             ClickSearch();
+         }},
+        {"Enter in the field", [&] { Type("p", true); }},
+        {"a header of the results", [&] { ClickAt(HeaderPoint(dialog->GetResultList()->GetListCtrl(), 1)); }},
+        {"a header of the main list", [&] { ClickAt(HeaderPoint(mainList->GetListCtrl(), 2)); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        std::vector<RowReadWatch::Read> reads;
+        {
+            RowReadWatch watch(db);
+            command.act();
+            reads = watch.Reads();
+        }
+        ASSERT_FALSE(reads.empty()) << "no rows were read";
+        for (const RowReadWatch::Read& read : reads) {
+            EXPECT_TRUE(read.busyAtStart) << read.sql;
+            EXPECT_TRUE(read.busyAtEnd) << read.sql;
+        }
+        EXPECT_FALSE(wxIsBusy());
+    }
+    EXPECT_EQ(Found(), (std::vector<wxString>{"apple", "grape", "pear", "plum"}));  // sorted by the front
 }
 
 // Runs the dialog's modal loop; act runs inside it. A timer ends a loop

@@ -1,10 +1,15 @@
+#include <cstdlib>
+
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include "shell/CategoryManagement.h"
 #include "shell/ui/ManageCategoriesDialog.h"
 #include "store/WindowPlacement.h"
 #include "support/DialogDriver.h"
+#include "support/GuiTest.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace dorvane;
@@ -51,6 +56,83 @@ protected:
     CountingObserver observer{db};
     ParentFrame parent;
 };
+
+// The columns of pixels, leftmost and rightmost, where a text's ink lies
+// in a band of a picture: those with a pixel clearly off the background.
+struct Ink {
+    int left = -1;
+    int right = -1;
+};
+
+Ink InkIn(const wxImage& picture, const wxRect& band, const wxColour& background) {
+    Ink ink;
+    for (int x = band.x; x < band.GetRight(); ++x) {
+        for (int y = band.y; y <= band.GetBottom(); ++y) {
+            const int off = std::abs(picture.GetRed(x, y) - background.Red()) +
+                            std::abs(picture.GetGreen(x, y) - background.Green()) +
+                            std::abs(picture.GetBlue(x, y) - background.Blue());
+            if (off < 96) continue;
+            if (ink.left < 0) ink.left = x;
+            ink.right = x;
+            break;
+        }
+    }
+    return ink;
+}
+
+// What the list paints of a row's first cell, and the same text painted
+// whole in the list's font and colours: their ink is as wide when the list
+// shows the text whole, narrower when the list has cut it to fit its column.
+struct CellInk {
+    Ink painted;
+    Ink whole;
+};
+
+CellInk InkOfFirstCell(wxListCtrl* list, long row) {
+    const wxString text = list->GetItemText(row, 0);
+    const wxSize extent = list->GetTextExtent(text);
+    const wxImage shot = CaptureWindow(list).ConvertToImage();
+    wxRect rect;
+    list->GetItemRect(row, rect);
+    // The text's own height, centred in the row as the list centres it,
+    // clear of the lines that mark a focused row.
+    const wxRect cell(rect.x, rect.y + rect.height / 2 - (extent.y + 1) / 2, list->GetColumnWidth(0), extent.y);
+    // Where no text reaches: the column's last pixels.
+    const wxColour background(shot.GetRed(cell.GetRight() - 1, cell.y), shot.GetGreen(cell.GetRight() - 1, cell.y),
+                              shot.GetBlue(cell.GetRight() - 1, cell.y));
+    CellInk ink;
+    ink.painted = InkIn(shot, cell, background);
+    wxBitmap bitmap(extent.x + 20, extent.y);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        dc.SetFont(list->GetFont());
+        dc.SetTextForeground(list->GetForegroundColour());
+        dc.DrawText(text, 10, 0);
+    }
+    ink.whole = InkIn(bitmap.ConvertToImage(), wxRect(0, 0, extent.x + 20, extent.y), background);
+    return ink;
+}
+
+// Drags the right edge of the list's first column by dx pixels, as a hand
+// does in the header.
+void DragFirstColumnEdge(wxListCtrl* list, int dx) {
+    wxRect first;
+    list->GetItemRect(list->GetTopItem(), first);
+    const wxPoint edge = list->ClientToScreen(wxPoint(list->GetColumnWidth(0), first.y / 2));
+    wxUIActionSimulator hand;
+    hand.MouseMove(edge);
+    Settle();
+    hand.MouseDown();
+    Settle();
+    for (int step = 1; step <= 4; ++step) {
+        hand.MouseMove(edge + wxPoint(dx * step / 4, 0));
+        Settle();
+    }
+    hand.MouseUp();
+    Settle();
+}
 
 }  // namespace
 
@@ -133,6 +215,52 @@ TEST_F(CategoriesUi, ALongNameLeavesTheDialogsWidthAndTheCountsInSight) {
     const int sixty = openedWidth();
     AddCategory(wxString('m', 200));
     EXPECT_EQ(openedWidth(), sixty);
+}
+
+// A current name too long for its column is cut before its mark, which the
+// list then shows whole; wider and narrower, the column shows more or less
+// of the name and always the mark. Other rows are the list's to cut, and a
+// refused delete quotes the row's text whole.
+TEST_F(CategoriesUi, ALongCurrentNameKeepsItsMarkInSight) {
+    const wxString name = "A rather long category name that goes on and on, well past its column";
+    AddCategory("Alpha");
+    AddCards(AddCategory(name), 1, Due::New);
+    ASSERT_TRUE(WriteConfigString("CurrentCategory", name));
+    std::vector<wxString> shown;
+    Run([&](ManageCategoriesDialog& dialog) {
+        wxListCtrl* list = dialog.GetList();
+        // Another row has the keyboard, so that nothing but the text is
+        // painted in the current row.
+        ClickListRow(list, 0);
+        const auto look = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const wxString text = list->GetItemText(1, 0);
+            shown.push_back(text);
+            EXPECT_TRUE(text.EndsWith("... (current)")) << text;
+            EXPECT_TRUE(name.StartsWith(text.BeforeLast('.').BeforeFirst('.'))) << text;
+            const CellInk ink = InkOfFirstCell(list, 1);
+            ASSERT_GE(ink.painted.left, 0) << "nothing painted";
+            EXPECT_NEAR(ink.painted.right - ink.painted.left, ink.whole.right - ink.whole.left, 1)
+                << "the list cut \"" << text << "\" further";
+        };
+        look("as it opens");
+        DragFirstColumnEdge(list, 80);
+        look("wider");
+        DragFirstColumnEdge(list, -160);
+        look("narrower");
+        EXPECT_EQ(list->GetItemText(0, 0), "Alpha");
+
+        ClickListRow(list, 1);
+        wxTEST_DIALOG(ClickButton(Button(dialog, ManageCategoriesDialog::kDeleteId)),
+                      ExpectMessage(wxID_OK, "Delete Category", "Do you really want to delete the selected category?"),
+                      ExpectMessage(wxID_OK, "Cannot Delete Category",
+                                    "Cannot delete category \"" + name +
+                                        " (current)\" because there are flash cards in it"));
+        PressKey(list, WXK_ESCAPE);
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_GT(shown[1].length(), shown[0].length()) << "the wider column shows no more of the name";
+    EXPECT_LT(shown[2].length(), shown[0].length()) << "the narrower column shows no less of the name";
 }
 
 TEST_F(CategoriesUi, RestoresTheStoredPlaceAndColumnsAndTheCloseBoxSavesThem) {

@@ -1,0 +1,109 @@
+// Where the program's dialogs come up on a desktop, as the window manager
+// shows them: centred on the main window, whether they are fitted to texts
+// that wrap onto several lines or have a size of their own, and whether the
+// main window or a view inside it asks for them.
+#include <functional>
+
+#include "shell/ui/AboutDialog.h"
+#include "shell/ui/FindCardDialog.h"
+#include "shell/ui/LearningProgress.h"
+#include "shell/ui/ManageCategoriesDialog.h"
+#include "study/ui/EditCardDialog.h"
+#include "study/ui/IntroductionOptionsDialog.h"
+#include "study/ui/RescoreMessageBox.h"
+#include "study/ui/StudyPanel.h"
+#include "tests/e2e/ProgramTest.h"
+#include "tests/e2e/ScreenStack.h"
+
+namespace dorvane {
+namespace {
+
+using namespace test;
+
+using Act = std::function<void(wxDialog&)>;
+
+struct DialogCase {
+    const char* name;
+    const char* title;
+    // Brings the dialog up by its command, as the user does.
+    std::function<void(DorvaneFrame*)> open;
+    // Expects the dialog in the script and lets it run for real, with act
+    // inside it.
+    std::function<void(ModalScript&, Act)> expect;
+
+    friend void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
+};
+
+template <class Dialog>
+std::function<void(ModalScript&, Act)> Expect(const char* what) {
+    return [what](ModalScript& script, Act act) {
+        script.Run<Dialog>(what, [act](Dialog& dialog) { act(dialog); });
+    };
+}
+
+std::function<void(DorvaneFrame*)> Menu(int id) {
+    return [id](DorvaneFrame* frame) { ChooseMenu(frame, id); };
+}
+
+const DialogCase kDialogs[] = {
+    {"About", "About Dorvane", Menu(DorvaneFrame::kIdAbout), Expect<AboutDialog>("the about dialog")},
+    {"IntroductionOptions", "Introduction Options", Menu(DorvaneFrame::kIdIntroduction),
+     Expect<IntroductionOptionsDialog>("the introduction options")},
+    // Asked by the study view: the card scored, stepped back to and given
+    // another score.
+    {"Rescore", "Rescore",
+     [](DorvaneFrame* frame) {
+         ClickButton(frame->GetViewButton());
+         for (int key : {WXK_RIGHT, WXK_RETURN, WXK_LEFT, WXK_DOWN, WXK_RETURN})
+             PressKeyOn(frame->GetStudyView(), key);
+     },
+     Expect<RescoreMessageBox>("the rescore question")},
+    {"Find", "Find Card", Menu(DorvaneFrame::kIdFindCard), Expect<FindCardDialog>("the find dialog")},
+    {"Editor", "Edit Flash Card", Menu(DorvaneFrame::kIdNewCard), Expect<EditCardDialog>("the card editor")},
+    {"Categories", "Manage Categories", Menu(DorvaneFrame::kIdCategories),
+     Expect<ManageCategoriesDialog>("the category dialog")},
+    {"LearningProgress", "Learning Progress", Menu(DorvaneFrame::kIdLearningProgress),
+     Expect<LearningProgress>("the learning progress")},
+};
+
+class DialogPlace : public ProgramTest, public testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogPlace, ComesUpCentredOnTheMainWindow) {
+    const DialogCase& c = GetParam();
+    {
+        std::unique_ptr<CardDatabase> store = Store();
+        ASSERT_EQ(store->CategoryInsert("Words"), 0);
+        FlashCard card;
+        GenerateCardId(card.CardId);
+        card.Front = "eins";
+        card.Back = "one";
+        card.CategoryId = CategoryIdOf(*store, "Words");
+        ASSERT_EQ(store->InsertFlashCard(card), 0);
+    }
+    Start();
+    ScreenRect main, dialog;
+    {
+        ModalScript script;
+        c.expect(script, [&](wxDialog& shown) {
+            // Until the window manager has placed it and the toolkit has
+            // given it its final size.
+            Settle(200);
+            main = ShownWindowRect("Dorvane");
+            dialog = ShownWindowRect(c.title);
+            shown.EndModal(wxID_CANCEL);
+        });
+        c.open(frame);
+    }
+    ASSERT_FALSE(main.empty() || dialog.empty()) << "a window is not on show";
+    // Both carry the same frame, so their own areas share a centre.
+    EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, 8)
+        << "the dialog is at " << dialog.x << "," << dialog.y << ", the main window at " << main.x << "," << main.y;
+    EXPECT_NEAR(dialog.y + dialog.height / 2, main.y + main.height / 2, 8)
+        << "the dialog is at " << dialog.x << "," << dialog.y << ", the main window at " << main.x << "," << main.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, DialogPlace, testing::ValuesIn(kDialogs),
+                         [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dorvane
