@@ -50,11 +50,7 @@ protected:
             ASSERT_EQ(store->CategoryInsert("Default"), 0);
             ASSERT_EQ(store->CategoryInsert("Spare"), 0);
             ASSERT_EQ(store->CategoryInsert("Late"), 0);
-            FlashCard late;
-            GenerateCardId(late.CardId);
-            late.Front = "late";
-            late.Back = "late back";
-            late.CategoryId = CategoryIdOf(*store, "Late");
+            FlashCard late = NewCardIn(*store, "Late", "late", "late back");
             late.Forward.Introduced = true;
             late.Forward.ReviewInterval = 1e6f;
             late.Forward.LastReview = wxDateTime(wxLongLong((kNow - 10) * 1000));
@@ -62,13 +58,7 @@ protected:
             ASSERT_EQ(store->InsertFlashCard(late), 0);
             CardDatabase::Transaction writes(*store);
             for (int i = 0; i < kCards; ++i) {
-                FlashCard card;
-                GenerateCardId(card.CardId);
-                card.Front = FrontOf(i);
-                card.Back = FrontOf(i) + " back";
-                card.CategoryId = CategoryIdOf(*store, "Default");
-                card.IntroductionOrder = i;
-                ASSERT_EQ(store->InsertFlashCard(card), 0);
+                ASSERT_EQ(store->InsertFlashCard(NewCardIn(*store, "Default", FrontOf(i), FrontOf(i) + " back", i)), 0);
             }
             ASSERT_EQ(writes.Commit(), 0);
         }

@@ -48,13 +48,7 @@ protected:
         ASSERT_EQ(store->CategoryInsert(category), 0);
         int order = 0;
         for (const char* front : fronts) {
-            FlashCard card;
-            GenerateCardId(card.CardId);
-            card.Front = front;
-            card.Back = wxString(front) + " back";
-            card.CategoryId = CategoryIdOf(*store, category);
-            card.IntroductionOrder = order++;
-            ASSERT_EQ(store->InsertFlashCard(card), 0);
+            ASSERT_EQ(store->InsertFlashCard(NewCardIn(*store, category, front, wxString(front) + " back", order++)), 0);
         }
     }
 

@@ -73,12 +73,7 @@ TEST_P(DialogPlace, ComesUpCentredOnTheMainWindow) {
     {
         std::unique_ptr<CardDatabase> store = Store();
         ASSERT_EQ(store->CategoryInsert("Words"), 0);
-        FlashCard card;
-        GenerateCardId(card.CardId);
-        card.Front = "eins";
-        card.Back = "one";
-        card.CategoryId = CategoryIdOf(*store, "Words");
-        ASSERT_EQ(store->InsertFlashCard(card), 0);
+        ASSERT_EQ(store->InsertFlashCard(NewCardIn(*store, "Words", "eins", "one")), 0);
     }
     Start();
     ScreenRect main, dialog;

@@ -177,13 +177,7 @@ protected:
             state.ERC = erc;
         };
         const auto add = [&](const wxString& front, const wxString& back, const wxString& category, int order) {
-            FlashCard card;
-            GenerateCardId(card.CardId);
-            card.Front = front;
-            card.Back = back;
-            card.CategoryId = CategoryIdOf(*store, category);
-            card.IntroductionOrder = order;
-            return card;
+            return NewCardIn(*store, category, front, back, order);
         };
         // Letters outside Latin-1 and outside the basic plane, several lines
         // and both schedules in odd states.

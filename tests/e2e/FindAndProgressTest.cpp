@@ -45,11 +45,7 @@ protected:
             {"la maison", "the house", "French", 1, 1, false, false},
         };
         for (const auto& c : cards) {
-            FlashCard card;
-            GenerateCardId(card.CardId);
-            card.Front = c.front;
-            card.Back = c.back;
-            card.CategoryId = CategoryIdOf(*store, c.category);
+            FlashCard card = NewCardIn(*store, c.category, c.front, c.back);
             card.ForwardX = c.forwardX;
             card.ReverseX = c.reverseX;
             for (auto [state, kind] : {std::pair{&card.Forward, c.forward}, std::pair{&card.Reverse, c.reverse}}) {

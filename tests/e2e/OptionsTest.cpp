@@ -30,12 +30,7 @@ TEST_F(ProgramTest, OptionsAreStoredAtOnceAndTheNextStartRestoresThemWithItsPlac
     {
         std::unique_ptr<CardDatabase> store = Store();
         ASSERT_EQ(store->CategoryInsert("Default"), 0);
-        FlashCard card;
-        GenerateCardId(card.CardId);
-        card.Front = "front";
-        card.Back = "back";
-        card.CategoryId = CategoryIdOf(*store, "Default");
-        ASSERT_EQ(store->InsertFlashCard(card), 0);
+        ASSERT_EQ(store->InsertFlashCard(NewCardIn(*store, "Default", "front", "back")), 0);
     }
     Start();
 

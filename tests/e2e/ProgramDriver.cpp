@@ -217,6 +217,17 @@ std::int32_t CategoryIdOf(CardDatabase& database, const wxString& name) {
     return found.front().Id;
 }
 
+FlashCard NewCardIn(CardDatabase& database, const wxString& category, const wxString& front, const wxString& back,
+                    std::int32_t introductionOrder) {
+    FlashCard card;
+    GenerateCardId(card.CardId);
+    card.Front = front;
+    card.Back = back;
+    card.CategoryId = CategoryIdOf(database, category);
+    card.IntroductionOrder = introductionOrder;
+    return card;
+}
+
 int RunProgram(const std::vector<std::string>& args, const std::string& events) {
     std::vector<std::string> words{DORVANE_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());

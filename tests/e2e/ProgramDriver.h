@@ -89,6 +89,9 @@ std::vector<wxString> CategoryNames(CardDatabase& database);
 // The card with this front; a failure when there is none.
 FlashCard CardWithFront(CardDatabase& database, const wxString& front);
 std::int32_t CategoryIdOf(CardDatabase& database, const wxString& name);
+// A new card with an id of its own in the named category, not yet stored.
+FlashCard NewCardIn(CardDatabase& database, const wxString& category, const wxString& front, const wxString& back,
+                    std::int32_t introductionOrder = 0);
 
 // Runs the program built for tests (the program with the test hook) with
 // these arguments in the current account, its message boxes answered with

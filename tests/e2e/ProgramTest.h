@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/splash.h>
 
 #include "shell/DatabasePlace.h"
 #include "shell/ui/CardList.h"
@@ -27,6 +28,11 @@ protected:
 
     void SetUp() override {
         if (wxFrame* started = wxGetApp().GetMainWindow()) started->Hide();
+        // The start-up's splash stays on top for its time: a test that runs
+        // first in a run of its own would click on it instead of its window.
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* splash = dynamic_cast<wxSplashScreen*>(window)) splash->Close(true);
+        Settle();
         account = FreshAccount();
         SetNowForTesting(kNow);
         SeedRandForTesting();

@@ -80,6 +80,22 @@ wait_for_end() {
     wait "$1" || status=$?
 }
 
+# start_first [WHAT]: starts a first copy in the background ($first) and
+# waits for its window; stop_first [WHAT] ends it, failing when it had ended
+# by itself. WHAT names the case in a failure.
+start_first() {
+    : >"$EVENTS"
+    "$DORVANE" >"$WORK/first.out" 2>&1 &
+    first=$!
+    background+=("$first")
+    wait_for_event '^ready$' || fail "the first copy did not start${1:+ ($1)}: $(cat "$WORK/first.out")"
+}
+
+stop_first() {
+    kill "$first" 2>/dev/null || fail "the first copy had ended by itself${1:+ ($1)}: $(cat "$WORK/first.out")"
+    wait "$first" 2>/dev/null || true
+}
+
 count_cards() { sqlite3 "${1:-$DATABASE}" "SELECT count(*) FROM Cards"; }
 
 # write_setting KEY VALUE: one line of the user's settings file.

@@ -8,21 +8,6 @@
 USER_NAME=$(id -un)
 NAME="Tarnwick-Dorvane-$USER_NAME"
 
-# start_first: starts a first instance in the background ($first) and waits
-# for its window.
-start_first() {
-    : >"$EVENTS"
-    "$DORVANE" >"$WORK/first.out" 2>&1 &
-    first=$!
-    background+=("$first")
-    wait_for_event '^ready$' || fail "the first instance did not start: $(cat "$WORK/first.out")"
-}
-
-stop_first() {
-    kill "$first" 2>/dev/null || fail "the first instance had ended by itself: $(cat "$WORK/first.out")"
-    wait "$first" 2>/dev/null || true
-}
-
 # second_start: a start beside the first must end at once (a guard ends a
 # second window) without a window of its own.
 second_start() {

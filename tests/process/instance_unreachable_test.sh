@@ -8,19 +8,6 @@
 NAME="Tarnwick-Dorvane-$(id -un)"
 SOCKET="$XDG_RUNTIME_DIR/$NAME.ipc"
 
-start_first() {
-    : >"$EVENTS"
-    "$DORVANE" >"$WORK/first.out" 2>&1 &
-    first=$!
-    background+=("$first")
-    wait_for_event '^ready$' || fail "the first copy did not start ($1): $(cat "$WORK/first.out")"
-}
-
-stop_first() {
-    kill "$first" 2>/dev/null || fail "the first copy had ended by itself ($1): $(cat "$WORK/first.out")"
-    wait "$first" 2>/dev/null || true
-}
-
 # further_starts WHAT: three starts beside the first; each must end by
 # itself, with status 0 and nothing on the terminal, leaving the first the
 # only window, still running.
