@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -41,6 +42,40 @@ void FollowFrame(wxTopLevelWindow* window, bool follow) {
     if (!drawable) return;
     const int events = getEvents(drawable);
     setEvents(drawable, follow ? events | kPropertyChangeMask : events & ~kPropertyChangeMask);
+}
+
+namespace {
+
+// The toolkit's kinds of windows for the frames it keeps: with a title bar
+// or not, with a border or not, a tool window or not.
+int FrameKind(const wxTopLevelWindow* window) {
+    // GDK_DECOR_BORDER, and GDK_DECOR_TITLE, _MENU, _MINIMIZE, _MAXIMIZE.
+    constexpr int kBorder = 1 << 1;
+    constexpr int kTitleBar = (1 << 3) | (1 << 4) | (1 << 5) | (1 << 6);
+    return (window->m_gdkDecor & kTitleBar ? 1 : 0) | (window->m_gdkDecor & kBorder ? 2 : 0) |
+           (window->HasFlag(wxFRAME_TOOL_WINDOW) ? 4 : 0);
+}
+
+bool KnowsFrame(const wxTopLevelWindow* window) {
+    const auto& frame = window->m_decorSize;
+    return frame.left > 0 || frame.right > 0 || frame.top > 0 || frame.bottom > 0;
+}
+
+}  // namespace
+
+void TakeFrameOf(wxTopLevelWindow* window, wxTopLevelWindow* known) {
+    static const auto isRealized = GtkFunction<int (*)(void*)>("gtk_widget_get_realized");
+    void* widget = window ? window->GetHandle() : nullptr;
+    if (!widget || !known || !isRealized || isRealized(widget) || KnowsFrame(window)) return;
+    if (!known->IsShown() || !KnowsFrame(known) || FrameKind(known) != FrameKind(window)) return;
+    // The toolkit's own bookkeeping, as when the frame is learnt on the
+    // display: the size and a smallest size that was the size grow by the
+    // frame, and the frame is kept for the next window of the kind.
+    const wxRect before = window->GetRect();
+    window->GTKUpdateDecorSize(known->m_decorSize);
+    // About the centre the window was given.
+    const wxSize grown = window->GetSize() - before.GetSize();
+    if (grown != wxSize()) window->Move(before.x - grown.x / 2, before.y - grown.y / 2);
 }
 
 namespace {
@@ -88,6 +123,7 @@ DialogFrames::DialogFrames(wxTopLevelWindow* main) : mMain(main) { Register(); }
 
 int DialogFrames::Enter(wxDialog* dialog) {
     if (dialog->GetSizer()) {
+        TakeFrameOf(dialog, mMain);
         FitInOwnFonts(dialog);
         GiveSizeBeforeFirstShow(dialog);
     }

@@ -1,8 +1,12 @@
 // Where the program's dialogs come up on a desktop, as the window manager
 // shows them: centred on the main window, whether they are fitted to texts
 // that wrap onto several lines or have a size of their own, and whether the
-// main window or a view inside it asks for them.
+// main window or a view inside it asks for them; and with room for their
+// controls when the toolkit has lost the frame of windows of their kind.
 #include <functional>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
 
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/FindCardDialog.h"
@@ -66,35 +70,86 @@ const DialogCase kDialogs[] = {
      Expect<LearningProgress>("the learning progress")},
 };
 
-class DialogPlace : public ProgramTest, public testing::WithParamInterface<DialogCase> {};
-
-TEST_P(DialogPlace, ComesUpCentredOnTheMainWindow) {
-    const DialogCase& c = GetParam();
-    {
-        std::unique_ptr<CardDatabase> store = Store();
-        ASSERT_EQ(store->CategoryInsert("Words"), 0);
-        ASSERT_EQ(store->InsertFlashCard(NewCardIn(*store, "Words", "eins", "one")), 0);
-    }
-    Start();
+// What the desktop shows while a dialog is up.
+struct Seen {
     ScreenRect main, dialog;
-    {
+    // The dialog's client area, and what its sizer needs.
+    wxSize client, needed;
+};
+
+class DialogPlace : public ProgramTest, public testing::WithParamInterface<DialogCase> {
+protected:
+    // A card to study, score and find, then the main window.
+    void StartWithACard() {
+        {
+            std::unique_ptr<CardDatabase> store = Store();
+            ASSERT_EQ(store->CategoryInsert("Words"), 0);
+            ASSERT_EQ(store->InsertFlashCard(NewCardIn(*store, "Words", "eins", "one")), 0);
+        }
+        Start();
+    }
+
+    // Brings the dialog up by its command and looks at it once the window
+    // manager has placed it and the toolkit has given it its final size.
+    Seen OpenAndLook() {
+        const DialogCase& c = GetParam();
+        Seen seen;
         ModalScript script;
         c.expect(script, [&](wxDialog& shown) {
-            // Until the window manager has placed it and the toolkit has
-            // given it its final size.
             Settle(200);
-            main = ShownWindowRect("Dorvane");
-            dialog = ShownWindowRect(c.title);
+            seen.main = ShownWindowRect("Dorvane");
+            seen.dialog = ShownWindowRect(c.title);
+            seen.client = shown.GetClientSize();
+            seen.needed = shown.GetSizer()->GetMinSize();
             shown.EndModal(wxID_CANCEL);
         });
         c.open(frame);
+        return seen;
     }
+};
+
+void ExpectCentred(const Seen& seen) {
+    const ScreenRect& main = seen.main;
+    const ScreenRect& dialog = seen.dialog;
     ASSERT_FALSE(main.empty() || dialog.empty()) << "a window is not on show";
     // Both carry the same frame, so their own areas share a centre.
     EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, 8)
         << "the dialog is at " << dialog.x << "," << dialog.y << ", the main window at " << main.x << "," << main.y;
     EXPECT_NEAR(dialog.y + dialog.height / 2, main.y + main.height / 2, 8)
         << "the dialog is at " << dialog.x << "," << dialog.y << ", the main window at " << main.x << "," << main.y;
+}
+
+TEST_P(DialogPlace, ComesUpCentredOnTheMainWindow) {
+    StartWithACard();
+    ExpectCentred(OpenAndLook());
+}
+
+// Another window of the process with a title and a border, as the main
+// window has, shown and hidden again: the window manager clears its frame as
+// it lets it go, and the toolkit keeps the empty frame for every later
+// window of the kind.
+void LoseTheFrameOfTheMainWindowsKind() {
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Other");
+    other->Show();
+    EXPECT_TRUE(WaitUntil([] { return !ShownWindowRect("Other").empty(); })) << "the window did not come on show";
+    EXPECT_GT(other->m_decorSize.top, 0) << "the window has no frame";
+    other->Hide();
+    EXPECT_TRUE(WaitUntil([other] { return other->m_decorSize.top == 0; })) << "the frame was not cleared";
+    other->Destroy();
+    PumpEvents();
+}
+
+// The dialog made then still has room for every control (GTK would also
+// report a squeezed one on the terminal) and comes up where it belongs.
+TEST_P(DialogPlace, ComesUpWholeAndCentredWhenTheFrameOfItsKindWasLost) {
+    StartWithACard();
+    ASSERT_GT(frame->m_decorSize.top, 0) << "the main window has no frame";
+    LoseTheFrameOfTheMainWindowsKind();
+    const Seen seen = OpenAndLook();
+    EXPECT_TRUE(seen.client.x >= seen.needed.x && seen.client.y >= seen.needed.y)
+        << "the controls need " << seen.needed.x << "x" << seen.needed.y << ", the dialog has " << seen.client.x
+        << "x" << seen.client.y;
+    ExpectCentred(seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialog, DialogPlace, testing::ValuesIn(kDialogs),
