@@ -43,9 +43,7 @@ wxString CategoryRowLabelInWidth(const wxString& name, const wxString& currentNa
     const wxString whole = name + kCurrentMark;
     if (name.length() <= room && widthOf(whole) <= width) return whole;
     const auto cut = [&](std::size_t kept) {
-        wxString start = name.Left(kept);
-        while (!start.empty() && wxString(" \t\n\r\f\v").Find(start.Last()) != wxNOT_FOUND) start.RemoveLast();
-        return start + "..." + kCurrentMark;
+        return name.Left(kept).Trim(true) + "..." + kCurrentMark;
     };
     // The longest start that fits; none at all when only the ellipsis and
     // the mark are left.

@@ -12,16 +12,26 @@
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
+namespace {
+
+// The window's GTK widget while it has not yet been put on the display;
+// null once it has been (or when that cannot be told).
+void* WidgetBeforeFirstShowing(wxTopLevelWindow* window) {
+    static const auto isRealized = GtkFunction<int (*)(void*)>("gtk_widget_get_realized");
+    void* widget = window ? window->GetHandle() : nullptr;
+    return widget && isRealized && !isRealized(widget) ? widget : nullptr;
+}
+
+}  // namespace
 
 void GiveSizeBeforeFirstShow(wxTopLevelWindow* window) {
     struct Allocation {
         int x, y, width, height;
     };
-    static const auto isRealized = GtkFunction<int (*)(void*)>("gtk_widget_get_realized");
     static const auto getDefaultSize = GtkFunction<void (*)(void*, int*, int*)>("gtk_window_get_default_size");
     static const auto setAllocation = GtkFunction<void (*)(void*, const Allocation*)>("gtk_widget_set_allocation");
-    void* widget = window ? window->GetHandle() : nullptr;
-    if (!widget || !isRealized || !getDefaultSize || !setAllocation || isRealized(widget)) return;
+    void* widget = WidgetBeforeFirstShowing(window);
+    if (!widget || !getDefaultSize || !setAllocation) return;
     // The toolkit keeps the size it wants for the window, without the
     // decorations it knows of, as the GTK window's default size.
     Allocation allocation{0, 0, -1, -1};
@@ -64,9 +74,7 @@ bool KnowsFrame(const wxTopLevelWindow* window) {
 }  // namespace
 
 void TakeFrameOf(wxTopLevelWindow* window, wxTopLevelWindow* known) {
-    static const auto isRealized = GtkFunction<int (*)(void*)>("gtk_widget_get_realized");
-    void* widget = window ? window->GetHandle() : nullptr;
-    if (!widget || !known || !isRealized || isRealized(widget) || KnowsFrame(window)) return;
+    if (!WidgetBeforeFirstShowing(window) || !known || KnowsFrame(window)) return;
     if (!known->IsShown() || !KnowsFrame(known) || FrameKind(known) != FrameKind(window)) return;
     // The toolkit's own bookkeeping, as when the frame is learnt on the
     // display: the size and a smallest size that was the size grow by the
@@ -101,10 +109,9 @@ void InvalidateBestSizes(wxWindow* window) {
 }  // namespace
 
 void FitInOwnFonts(wxTopLevelWindow* window) {
-    static const auto isRealized = GtkFunction<int (*)(void*)>("gtk_widget_get_realized");
     wxSizer* sizer = window ? window->GetSizer() : nullptr;
-    void* widget = window ? window->GetHandle() : nullptr;
-    if (!sizer || !widget || !isRealized || isRealized(widget)) return;
+    void* widget = WidgetBeforeFirstShowing(window);
+    if (!sizer || !widget) return;
     const wxSize fittedBefore = sizer->ComputeFittingWindowSize(window);
     UpdateStyles(widget);
     InvalidateBestSizes(window);
