@@ -1,9 +1,3 @@
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <set>
 #include <string>
@@ -140,71 +134,6 @@ TEST_F(RunImportUi, FileThatCannotBeOpenedIsShownWithoutALineNumber) {
     EXPECT_FALSE(text.Contains("Line Number")) << text;
 }
 
-// The sqlite3 shell, another program on the same database file, which takes
-// the write lock (a transaction begun for writing) and holds it until told
-// to let go.
-class WriterInAnotherProgram {
-public:
-    explicit WriterInAnotherProgram(const std::string& database) {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0) return;
-        if (pipe2(out, O_CLOEXEC) != 0) {
-            close(in[0]);
-            close(in[1]);
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        std::string program = "sqlite3", file = database;
-        char* argv[] = {program.data(), file.data(), nullptr};
-        if (posix_spawnp(&mPid, "sqlite3", &actions, nullptr, argv, environ) != 0) mPid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        mIn = in[1];
-        mOut = out[0];
-    }
-    ~WriterInAnotherProgram() {
-        Say(".quit\n");
-        close(mIn);
-        if (mPid > 0) waitpid(mPid, nullptr, 0);
-        close(mOut);
-    }
-    WriterInAnotherProgram(const WriterInAnotherProgram&) = delete;
-    WriterInAnotherProgram& operator=(const WriterInAnotherProgram&) = delete;
-
-    // True once the shell holds the lock; what it said otherwise.
-    testing::AssertionResult Hold() {
-        Say("BEGIN IMMEDIATE;\nSELECT 'held';\n");
-        const std::string said = ReadLine();
-        if (said == "held") return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the sqlite3 shell said: " << said;
-    }
-    void LetGo() { Say("ROLLBACK;\n"); }
-
-private:
-    void Say(const std::string& text) {
-        if (mIn >= 0 && write(mIn, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-            ADD_FAILURE() << "the sqlite3 shell does not listen";
-        }
-    }
-    // One line of the shell's output; the time only guards against a hang.
-    std::string ReadLine() {
-        std::string line;
-        char c = 0;
-        pollfd fd{mOut, POLLIN, 0};
-        while (poll(&fd, 1, 10000) == 1 && read(mOut, &c, 1) == 1 && c != '\n') line += c;
-        return line;
-    }
-
-    pid_t mPid = -1;
-    int mIn = -1;
-    int mOut = -1;
-};
-
 // While another program holds the write lock, the progress dialog says that
 // the import waits for the database; once the program lets go, the line
 // gives way to the usual progress and the import ends. Cancel ends the wait.
@@ -224,8 +153,11 @@ TEST_F(RunImportUi, WaitForAnotherProgramIsShownUntilItLetsGoOrTheUserCancels) {
         const wxString file = Write("Front: a\nBack: " + name + "\n\nFront: c\nBack: " + name + "\n");
         std::int32_t before = -1;
         ASSERT_EQ(db.CountAllCards(before), 0);
-        WriterInAnotherProgram other(dir + "/cards.db");
-        ASSERT_TRUE(other.Hold());
+        // A second connection on the same file stands for the other program:
+        // the store cannot tell the two apart.
+        CardDatabase other;
+        ASSERT_EQ(other.Open(wxString::FromUTF8(dir + "/cards.db")), 0);
+        ASSERT_EQ(other.ExecuteSql("BEGIN IMMEDIATE"), 0);
         bool shown = false, hiddenAfter = false;
         wxString line;
         int status = -1;
@@ -240,7 +172,7 @@ TEST_F(RunImportUi, WaitForAnotherProgramIsShownUntilItLetsGoOrTheUserCancels) {
                 if (c.cancel) {
                     test::ClickButton(dialog.FindWindow(ProgressDialog::kCancelId));
                 } else {
-                    other.LetGo();
+                    EXPECT_EQ(other.ExecuteSql("ROLLBACK"), 0);
                 }
                 test::WaitUntil([&] { return !dialog.IsModal(); }, 10000);
                 hiddenAfter = !dialog.GetWaitLine()->IsShown();
