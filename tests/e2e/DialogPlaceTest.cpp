@@ -3,6 +3,7 @@
 // that wrap onto several lines or have a size of their own, and whether the
 // main window or a view inside it asks for them; and with room for their
 // controls when the toolkit has lost the frame of windows of their kind.
+#include <cstdlib>
 #include <functional>
 
 #include <wx/frame.h>
@@ -77,6 +78,15 @@ struct Seen {
     wxSize client, needed;
 };
 
+// Both windows carry the same frame, so their own areas share a centre.
+constexpr int kCentreSlack = 8;
+
+bool IsCentred(const ScreenRect& main, const ScreenRect& dialog) {
+    return !main.empty() && !dialog.empty() &&
+           std::abs((dialog.x + dialog.width / 2) - (main.x + main.width / 2)) <= kCentreSlack &&
+           std::abs((dialog.y + dialog.height / 2) - (main.y + main.height / 2)) <= kCentreSlack;
+}
+
 class DialogPlace : public ProgramTest, public testing::WithParamInterface<DialogCase> {
 protected:
     // A card to study, score and find, then the main window.
@@ -96,7 +106,19 @@ protected:
         Seen seen;
         ModalScript script;
         c.expect(script, [&](wxDialog& shown) {
-            Settle(200);
+            // The window manager places the dialog some time after the toolkit
+            // shows it: wait until it is on show and holds still between two
+            // looks where it belongs (a dialog that never gets there is
+            // reported below as it is found at the end).
+            ScreenRect last;
+            WaitUntil(
+                [&] {
+                    const ScreenRect now = ShownWindowRect(c.title);
+                    const bool still = !now.empty() && now == last;
+                    last = now;
+                    return still && IsCentred(ShownWindowRect("Dorvane"), now);
+                },
+                3000);
             seen.main = ShownWindowRect("Dorvane");
             seen.dialog = ShownWindowRect(c.title);
             seen.client = shown.GetClientSize();
@@ -112,10 +134,9 @@ void ExpectCentred(const Seen& seen) {
     const ScreenRect& main = seen.main;
     const ScreenRect& dialog = seen.dialog;
     ASSERT_FALSE(main.empty() || dialog.empty()) << "a window is not on show";
-    // Both carry the same frame, so their own areas share a centre.
-    EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, 8)
+    EXPECT_NEAR(dialog.x + dialog.width / 2, main.x + main.width / 2, kCentreSlack)
         << "the dialog is at " << dialog.x << "," << dialog.y << ", the main window at " << main.x << "," << main.y;
-    EXPECT_NEAR(dialog.y + dialog.height / 2, main.y + main.height / 2, 8)
+    EXPECT_NEAR(dialog.y + dialog.height / 2, main.y + main.height / 2, kCentreSlack)
         << "the dialog is at " << dialog.x << "," << dialog.y << ", the main window at " << main.x << "," << main.y;
 }
 

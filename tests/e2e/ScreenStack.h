@@ -20,6 +20,7 @@ bool IsAbove(const std::string& upper, const std::string& lower);
 struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const ScreenRect&) const = default;
 };
 ScreenRect ShownWindowRect(const std::string& title);
 
