@@ -11,6 +11,7 @@
 #include "support/DialogDriver.h"
 #include "support/GuiTest.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/shell/ui/CardListDriver.h"
 
 using namespace dorvane;
 using namespace dorvane::test;
@@ -116,11 +117,12 @@ CellInk InkOfFirstCell(wxListCtrl* list, long row) {
 }
 
 // Drags the right edge of the list's first column by dx pixels, as a hand
-// does in the header.
-void DragFirstColumnEdge(wxListCtrl* list, int dx) {
-    wxRect first;
-    list->GetItemRect(list->GetTopItem(), first);
-    const wxPoint edge = list->ClientToScreen(wxPoint(list->GetColumnWidth(0), first.y / 2));
+// does in the header, and waits until the column has its new width and the
+// row's text has changed with it.
+void DragFirstColumnEdge(wxListCtrl* list, int dx, long row) {
+    const int width = list->GetColumnWidth(0);
+    const wxString text = list->GetItemText(row, 0);
+    const wxPoint edge = HeaderPoint(list, 0) + wxPoint(width - width / 2, 0);
     wxUIActionSimulator hand;
     hand.MouseMove(edge);
     Settle();
@@ -131,7 +133,8 @@ void DragFirstColumnEdge(wxListCtrl* list, int dx) {
         Settle();
     }
     hand.MouseUp();
-    Settle();
+    // A text that never changes is reported by the looks that follow.
+    WaitUntil([&] { return list->GetColumnWidth(0) != width && list->GetItemText(row, 0) != text; }, 3000);
 }
 
 }  // namespace
@@ -244,9 +247,9 @@ TEST_F(CategoriesUi, ALongCurrentNameKeepsItsMarkInSight) {
                 << "the list cut \"" << text << "\" further";
         };
         look("as it opens");
-        DragFirstColumnEdge(list, 80);
+        DragFirstColumnEdge(list, 80, 1);
         look("wider");
-        DragFirstColumnEdge(list, -160);
+        DragFirstColumnEdge(list, -160, 1);
         look("narrower");
         EXPECT_EQ(list->GetItemText(0, 0), "Alpha");
 
