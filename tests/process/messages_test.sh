@@ -15,7 +15,7 @@ deep_below() {
 # with END and has its folders cut (both taken as they stand).
 expect_box() {
     local line
-    line=$(grep -F -- "$1" "$EVENTS" | head -n1)
+    line=$(grep -F -- "$1" "$EVENTS" | head -n1 || true)
     [ "${line:0:${#1}}" = "$1" ] || fail "no box beginning with $1"
     [ "${line: -${#2}}" = "$2" ] || fail "the box does not end with $2: $line"
     [[ "$line" == *"$ELLIPSIS"* ]] || fail "the deep path was not cut: $line"
