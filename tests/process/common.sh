@@ -96,6 +96,19 @@ stop_first() {
     wait "$first" 2>/dev/null || true
 }
 
+# start_beside WHAT [READY]: a start beside a running copy, or beside a lock
+# that one holds, must end by itself (a guard ends one that opens a window)
+# with status 0 and nothing on the terminal, leaving READY "ready" lines (1
+# unless told) in the events: no window of its own. WHAT names the case.
+start_beside() {
+    status=0
+    "$TIMEOUT" 20 "$DORVANE" >"$WORK/out" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || fail "a start opened a window of its own ($1)"
+    [ "$status" -eq 0 ] || fail "a start ended with $status ($1): $(cat "$WORK/out")"
+    [ ! -s "$WORK/out" ] || fail "a start said something ($1): $(cat "$WORK/out")"
+    [ "$(grep -c '^ready$' "$EVENTS")" -eq "${2:-1}" ] || fail "a window opened beside the first ($1)"
+}
+
 count_cards() { sqlite3 "${1:-$DATABASE}" "SELECT count(*) FROM Cards"; }
 
 # write_setting KEY VALUE: one line of the user's settings file.

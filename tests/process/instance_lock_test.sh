@@ -8,15 +8,6 @@
 USER_NAME=$(id -un)
 NAME="Tarnwick-Dorvane-$USER_NAME"
 
-# second_start: a start beside the first must end at once (a guard ends a
-# second window) without a window of its own.
-second_start() {
-    status=0
-    "$TIMEOUT" 20 "$DORVANE" >"$WORK/out" 2>&1 || status=$?
-    [ "$status" -ne 124 ] || fail "a second start opened a window ($1)"
-    [ "$(grep -c '^ready$' "$EVENTS")" -eq 1 ] || fail "a second window opened ($1)"
-}
-
 # 1. No private runtime folder: XDG_RUNTIME_DIR unset and the fallback in
 # the temporary folder unusable in each way.
 unset XDG_RUNTIME_DIR
@@ -35,8 +26,7 @@ for way in $ways; do
     esac
     start_first
     [ -f "$HOME/$NAME" ] || fail "no lock in the home folder ($way)"
-    second_start "$way"
-    [ "$status" -eq 0 ] || fail "second start ended with $status ($way)"
+    start_beside "$way"
     [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "something was put in the linked folder ($way)"
     stop_first
 done
@@ -65,8 +55,7 @@ LOCK="$XDG_RUNTIME_DIR/$NAME"
 start_first
 rm -f "$LOCK"
 ln -s "$WORK/target" "$LOCK"
-second_start "link in place of the lock"
-[ "$status" -eq 0 ] || fail "second start beside a planted link ended with $status"
+start_beside "link in place of the lock"
 wait_for_event '^raise$' 50 || fail "the first was not raised"
 stop_first
 rm -f "$LOCK"
@@ -93,12 +82,7 @@ printf 'keep\n' >"$LOCK"
 exec 7>>"$LOCK"
 flock -n 7 || fail "the test could not take the lock itself"
 : >"$EVENTS"
-status=0
-"$TIMEOUT" 20 "$DORVANE" >"$WORK/out" 2>&1 || status=$?
-[ "$status" -ne 124 ] || fail "a start beside a held lock opened a window"
-[ "$status" -eq 0 ] || fail "a start beside a held lock ended with $status"
-[ ! -s "$WORK/out" ] || fail "a start beside a held lock said something: $(cat "$WORK/out")"
-grep -q '^ready$' "$EVENTS" && fail "a start beside a held lock opened a window"
+start_beside "a held lock" 0
 [ "$(cat "$LOCK")" = keep ] || fail "the held lock was written to"
 flock -n 7 || fail "the shell lost its lock"
 exec 7>&-
@@ -118,8 +102,7 @@ start_first
     || fail "something was made in the shared runtime folder: $(ls -A "$XDG_RUNTIME_DIR")"
 [ "$(cat "$FALLBACK/$NAME")" = "$first" ] || fail "the lock is not in the private folder"
 [ -S "$FALLBACK/$NAME.ipc" ] || fail "the socket is not in the private folder"
-second_start "shared runtime folder"
-[ "$status" -eq 0 ] || fail "a second start beside a shared runtime folder ended with $status"
+start_beside "shared runtime folder"
 wait_for_event '^raise$' 50 || fail "the first was not raised through the private folder"
 stop_first
 echo "instance lock: 5 passed, 0 failed"

@@ -13,14 +13,7 @@ SOCKET="$XDG_RUNTIME_DIR/$NAME.ipc"
 # only window, still running.
 further_starts() {
     local start
-    for start in 1 2 3; do
-        status=0
-        "$TIMEOUT" 15 "$DORVANE" >"$WORK/out" 2>&1 || status=$?
-        [ "$status" -ne 124 ] || fail "start $start beside the first opened a window of its own ($1)"
-        [ "$status" -eq 0 ] || fail "start $start beside the first ended with $status ($1): $(cat "$WORK/out")"
-        [ ! -s "$WORK/out" ] || fail "start $start beside the first said something ($1): $(cat "$WORK/out")"
-    done
-    [ "$(grep -c '^ready$' "$EVENTS")" -eq 1 ] || fail "a second window opened ($1)"
+    for start in 1 2 3; do start_beside "start $start, $1"; done
     kill -0 "$first" 2>/dev/null || fail "the first copy ended ($1): $(cat "$WORK/first.out")"
 }
 
