@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
@@ -24,6 +23,7 @@
 #include "study/ui/CardViewer.h"
 #include "study/ui/EditCardDialog.h"
 #include "study/ui/StudyPanel.h"
+#include "support/FileBytes.h"
 #include "tests/e2e/ProgramTest.h"
 #include "tests/e2e/ScreenStack.h"
 #include "tests/study/ui/EditorDriver.h"
@@ -375,8 +375,7 @@ TEST_P(ExportByKeys, FromTheFirstField) {
         TypeKey('E');
     }
     seen.Check(c);
-    std::ifstream written(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(written)), {});
+    const std::string bytes = ReadBytes(file);
     EXPECT_EQ(!bytes.empty(), c.done);
     // The file as UTF-16 behind its mark: the header row is cut by the typed
     // delimiter.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include <wx/checkbox.h>
@@ -21,17 +20,13 @@
 #include "exchange/ui/ImportNewCategoryMessageBox.h"
 #include "exchange/ui/ProgressDialog.h"
 #include "shell/ui/ManageCategoriesDialog.h"
+#include "support/FileBytes.h"
 #include "tests/e2e/ProgramTest.h"
 
 namespace dorvane {
 namespace {
 
 using namespace test;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The text of a file behind its byte-order mark, decoded by the toolkit's own
 // converters; the mark's encoding goes to encoding.

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "store/Clock.h"
 #include "store/Utf16.h"
 #include "ByteStrings.h"
+#include "support/FileBytes.h"
 #include "support/TempHome.h"
 
 namespace dorvane::test {
@@ -59,11 +59,6 @@ inline FlashCard MakeCard(const char* front, const char* back, const char* autho
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Runs the import on its worker, putting its questions to questions and

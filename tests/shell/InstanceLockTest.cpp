@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "shell/InstanceLock.h"
+#include "support/FileBytes.h"
 #include "support/TempHome.h"
 
 using namespace dorvane;
@@ -17,11 +18,6 @@ namespace {
 
 using State = InstanceLock::State;
 
-std::string Contents(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 TEST(InstanceLock, OneHolderAtATimeAndNothingStaleAfterIt) {
@@ -30,7 +26,7 @@ TEST(InstanceLock, OneHolderAtATimeAndNothingStaleAfterIt) {
         InstanceLock first(wxString::FromUTF8(path));
         ASSERT_EQ(first.GetState(), State::Taken);
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(Contents(path), std::to_string(getpid()) + "\n");
+        EXPECT_EQ(test::ReadBytes(path), std::to_string(getpid()) + "\n");
         InstanceLock second(wxString::FromUTF8(path));
         EXPECT_EQ(second.GetState(), State::HeldElsewhere);
     }
@@ -45,7 +41,7 @@ TEST(InstanceLock, OneHolderAtATimeAndNothingStaleAfterIt) {
                               fs::perms::others_read);
     InstanceLock again(wxString::FromUTF8(path));
     EXPECT_EQ(again.GetState(), State::Taken);
-    EXPECT_EQ(Contents(path), std::to_string(getpid()) + "\n");
+    EXPECT_EQ(test::ReadBytes(path), std::to_string(getpid()) + "\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -81,7 +77,7 @@ TEST(InstanceLock, APathThatIsNoPlainFileOfThisUserIsNeverTaken) {
         }
     }
     // Nothing was written through the links.
-    EXPECT_EQ(Contents(target), "keep\n");
+    EXPECT_EQ(test::ReadBytes(target), "keep\n");
     EXPECT_FALSE(fs::exists(dir + "/nowhere"));
     EXPECT_TRUE(fs::is_symlink(dir + "/link"));
 }
@@ -104,6 +100,6 @@ TEST(InstanceLock, AHeldLockIsLeftToItsHolder) {
     ASSERT_EQ(stat(path.c_str(), &now), 0);
     EXPECT_EQ(now.st_ino, held.st_ino);
     EXPECT_EQ(before.permissions(), fs::status(path).permissions());
-    EXPECT_EQ(Contents(path), std::to_string(getpid()) + "\n");
+    EXPECT_EQ(test::ReadBytes(path), std::to_string(getpid()) + "\n");
     EXPECT_EQ(InstanceLock(wxString::FromUTF8(path)).GetState(), State::HeldElsewhere);
 }

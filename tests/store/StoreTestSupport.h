@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
+#include "support/FileBytes.h"
 #include "support/TempHome.h"
 
 namespace dorvane::test {
@@ -111,9 +111,7 @@ inline void DamageTreeLeaves(const std::string& file, const char* tree, bool mid
 
 // A digest of a file's bytes, to tell whether anything wrote to it.
 inline std::size_t FileDigest(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return std::hash<std::string>{}(bytes);
+    return std::hash<std::string>{}(ReadBytes(file));
 }
 
 class StoreTest : public testing::Test {
