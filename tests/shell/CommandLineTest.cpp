@@ -8,6 +8,7 @@
 #include "exchange/ImportJob.h"
 #include "shell/CommandLine.h"
 #include "store/TextHelpers.h"
+#include "support/FileBytes.h"
 
 using namespace dorvane;
 
@@ -64,21 +65,6 @@ TEST(CommandLine, ExitStatusOfEachOutcome) {
     EXPECT_EQ(status, 1);
 }
 
-namespace {
-
-// What RefuseBrowseUrl writes for url, and whether it refused it.
-std::string RefusalFor(const wxString& url, bool& refused) {
-    std::FILE* err = std::tmpfile();
-    refused = RefuseBrowseUrl(url, err);
-    std::rewind(err);
-    std::string written;
-    for (int c; (c = std::fgetc(err)) != EOF;) written += static_cast<char>(c);
-    std::fclose(err);
-    return written;
-}
-
-}  // namespace
-
 TEST(CommandLine, BrowseSaysWhyItRefusesAUrlLikeAnOption) {
     const std::string why =
         "\" is not opened: it begins with \"-\", which a browser would take for one of its options.\n";
@@ -100,7 +86,8 @@ TEST(CommandLine, BrowseSaysWhyItRefusesAUrlLikeAnOption) {
     };
     for (const Case& c : cases) {
         bool refused = false;
-        const std::string written = RefusalFor(wxString::FromUTF8(c.url), refused);
+        const std::string written =
+            test::WrittenBy([&](std::FILE* err) { refused = RefuseBrowseUrl(wxString::FromUTF8(c.url), err); });
         EXPECT_EQ(refused, c.refused) << c.url;
         EXPECT_EQ(written, c.refused ? "Dorvane: the URL \"" + c.quoted + why : "") << c.url;
     }
