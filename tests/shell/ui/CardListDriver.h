@@ -99,6 +99,8 @@ public:
         wxString sql;
         bool busyAtStart = false;
         bool busyAtEnd = false;
+        // Until the read ends; its end is told for this statement.
+        sqlite3_stmt* running = nullptr;
     };
 
     explicit RowReadWatch(CardDatabase& db) : mConnection(sqlite3_db_handle(db.PrepareCached("SELECT 1"))) {
@@ -115,14 +117,21 @@ public:
 private:
     static int OnTrace(unsigned type, void* self, void* statement, void*) {
         auto* watch = static_cast<RowReadWatch*>(self);
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        auto* stmt = static_cast<sqlite3_stmt*>(statement);
+        const char* sql = sqlite3_sql(stmt);
         // The list's reads of its rows; the study view's reads of ROWIDs
         // come without an order.
         if (!sql || strncasecmp(sql, "SELECT ROWID", 12) != 0 || !std::strstr(sql, "ORDER BY")) return 0;
         if (type == SQLITE_TRACE_STMT) {
-            watch->mReads.push_back({wxString::FromUTF8(sql), wxIsBusy(), false});
-        } else if (!watch->mReads.empty()) {
-            watch->mReads.back().busyAtEnd = wxIsBusy();
+            watch->mReads.push_back({wxString::FromUTF8(sql), wxIsBusy(), false, stmt});
+            return 0;
+        }
+        // Another read may have begun since this one did.
+        for (auto read = watch->mReads.rbegin(); read != watch->mReads.rend(); ++read) {
+            if (read->running != stmt) continue;
+            read->busyAtEnd = wxIsBusy();
+            read->running = nullptr;
+            break;
         }
         return 0;
     }
