@@ -73,14 +73,11 @@ protected:
         ASSERT_FALSE(frame->GetDatabase()->IsKnownDamaged()) << "the start-up met the damage";
         ModalScript script;
         script.Run<FindCardDialog>("the find dialog", [](FindCardDialog& dialog) {
-            auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(FindCardDialog::kSearchFieldId));
-            auto* results = dynamic_cast<CardList*>(dialog.FindWindow(FindCardDialog::kResultListId));
-            ASSERT_TRUE(field && results);
-            TypeInto(field, "card");
-            PressKey(field, WXK_RETURN);
+            CardList* results = SearchIn(dialog, "card");
+            ASSERT_TRUE(results);
             EXPECT_EQ(results->GetRowCount(), static_cast<std::size_t>(kCards));
             ClickAt(HeaderPoint(results->GetListCtrl(), 1));
-            PressKey(field, WXK_ESCAPE);
+            PressKey(dialog.FindWindow(FindCardDialog::kSearchFieldId), WXK_ESCAPE);
         });
         script.Message(wxID_OK, "Error", kDamaged);
         PressKeyOn(List(), 'F', wxMOD_CONTROL);
@@ -95,10 +92,6 @@ protected:
         if (frame->IsStudyViewShown() != study) ClickButton(frame->GetViewButton());
         ASSERT_EQ(frame->IsStudyViewShown(), study);
     }
-    CardViewer* Viewer() const {
-        return dynamic_cast<CardViewer*>(frame->GetStudyView()->FindWindow(StudyPanel::kViewerId));
-    }
-
     void ExpectFileUntouched() {
         EXPECT_EQ(FileDigest(account.DatabaseFile()), digest) << "the database file was written";
         EXPECT_FALSE(std::filesystem::exists(account.DatabaseFile() + "-journal"));
@@ -149,15 +142,14 @@ ModalScript& TypeName(ModalScript& script, const wxString& name) {
 std::vector<Attempt> Attempts(const std::string& importFile) {
     const auto key = [](int code, int modifiers = wxMOD_NONE) {
         return [code, modifiers](DorvaneFrame* frame) {
-            wxWindow* view = frame->IsStudyViewShown()
-                                 ? frame->GetStudyView()->FindWindow(StudyPanel::kViewerId)
-                                 : static_cast<wxWindow*>(frame->GetCardList()->GetListCtrl());
+            wxWindow* view = frame->IsStudyViewShown() ? static_cast<wxWindow*>(ViewerOf(frame))
+                                                       : frame->GetCardList()->GetListCtrl();
             PressKeyOn(view, code, modifiers);
         };
     };
     const auto keys = [](std::vector<int> codes) {
         return [codes](DorvaneFrame* frame) {
-            for (int code : codes) PressKeyOn(frame->GetStudyView()->FindWindow(StudyPanel::kViewerId), code);
+            for (int code : codes) PressKeyOn(ViewerOf(frame), code);
         };
     };
     const auto menu = [](int id) { return [id](DorvaneFrame* frame) { ChooseMenu(frame, id); }; };
@@ -281,22 +273,10 @@ TEST_F(DamagedStore, FromTheMomentTheWindowKnowsNothingWritesToTheFile) {
     std::vector<wxString> all;
     for (int i = 0; i < kCards; ++i) all.push_back(FrontOf(i));
     EXPECT_EQ(ListedFronts(), all);
-    std::vector<wxString> found;
-    {
-        ModalScript script;
-        script.Run<FindCardDialog>("the find dialog", [&found](FindCardDialog& dialog) {
-            auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(FindCardDialog::kSearchFieldId));
-            TypeInto(field, "card 01");
-            PressKey(field, WXK_RETURN);
-            found = FrontsOf(dynamic_cast<CardList*>(dialog.FindWindow(FindCardDialog::kResultListId)));
-            PressKey(field, WXK_ESCAPE);
-        });
-        PressKeyOn(List(), 'F', wxMOD_CONTROL);
-    }
     std::vector<wxString> expected;
     for (const wxString& front : all)
         if (front.Contains("card 01")) expected.push_back(front);
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(FoundFronts("card 01"), expected);
     ShowView(true);
     EXPECT_EQ(Viewer()->GetCardText(), FrontOf(0));
     {

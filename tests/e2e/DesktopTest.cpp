@@ -53,9 +53,7 @@ protected:
     }
 
     StudyPanel* Study() const { return frame->GetStudyView(); }
-    wxString Shown() const {
-        return dynamic_cast<CardViewer*>(Study()->FindWindow(StudyPanel::kViewerId))->GetCardText();
-    }
+    wxString Shown() const { return Viewer()->GetCardText(); }
     int WrittenScore(const wxString& front) { return CardWithFront(*Disk(), front).Forward.LastScore; }
     bool Introduced(const wxString& front) { return CardWithFront(*Disk(), front).Forward.Introduced; }
 };

@@ -9,10 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
-#include "shell/ui/CardList.h"
-#include "shell/ui/FindCardDialog.h"
 #include "shell/ui/LearningProgress.h"
 #include "tests/e2e/ProgramTest.h"
 
@@ -79,20 +76,7 @@ protected:
 
 TEST_F(FindAndProgress, FindSearchesEveryCategoryAndTheProgressShowsTheFilesCounts) {
     Start();
-    std::vector<wxString> found;
-    {
-        ModalScript script;
-        script.Run<FindCardDialog>("the find dialog", [&](FindCardDialog& dialog) {
-            auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(FindCardDialog::kSearchFieldId));
-            auto* results = dynamic_cast<CardList*>(dialog.FindWindow(FindCardDialog::kResultListId));
-            ASSERT_TRUE(field && results);
-            TypeInto(field, "HOUSE");
-            PressKey(field, WXK_RETURN);
-            found = FrontsOf(results);
-            PressKey(field, WXK_ESCAPE);
-        });
-        PressKeyOn(List(), 'F', wxMOD_CONTROL);
-    }
+    std::vector<wxString> found = FoundFronts("HOUSE");
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<wxString>{"das Haus", "la maison"}));
 

@@ -95,10 +95,10 @@ TEST_F(ProgramTest, OptionsAreStoredAtOnceAndTheNextStartRestoresThemWithItsPlac
     // and colour, with the quick scores.
     ClickButton(frame->GetViewButton());
     StudyPanel* study = frame->GetStudyView();
-    wxWindow* viewer = study->FindWindow(StudyPanel::kViewerId);
+    CardViewer* viewer = Viewer();
     EXPECT_TRUE(study->IsReverse());
     EXPECT_EQ(study->GetCurrentCard().Front, "front");
-    EXPECT_EQ(dynamic_cast<CardViewer*>(viewer)->GetCardText(), "back") << "the back is asked first";
+    EXPECT_EQ(viewer->GetCardText(), "back") << "the back is asked first";
     EXPECT_EQ(viewer->GetFont().GetPointSize(), 20);
     EXPECT_EQ(viewer->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_EQ(viewer->GetForegroundColour(), wxColour(255, 0, 0));

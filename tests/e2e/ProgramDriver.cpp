@@ -13,14 +13,18 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "shell/ui/CardList.h"
 #include "shell/ui/DorvaneFrame.h"
+#include "shell/ui/FindCardDialog.h"
 #include "shell/ui/GtkFunctions.h"
 #include "store/ConfigStore.h"
+#include "study/ui/CardViewer.h"
+#include "study/ui/StudyPanel.h"
 #include "support/NativeDialogs.h"
 #include "support/TempHome.h"
 
@@ -159,6 +163,22 @@ std::vector<wxString> FrontsOf(CardList* list) {
     for (std::size_t row = 0; row < list->GetRowCount(); ++row)
         fronts.push_back(list->GetItemText(static_cast<long>(row), 1));
     return fronts;
+}
+
+CardViewer* ViewerOf(DorvaneFrame* frame) {
+    return dynamic_cast<CardViewer*>(frame->GetStudyView()->FindWindow(StudyPanel::kViewerId));
+}
+
+CardList* SearchIn(FindCardDialog& dialog, const wxString& text) {
+    auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(FindCardDialog::kSearchFieldId));
+    auto* results = dynamic_cast<CardList*>(dialog.FindWindow(FindCardDialog::kResultListId));
+    if (!field || !results) {
+        ADD_FAILURE() << "the find dialog lacks its search field or its result list";
+        return nullptr;
+    }
+    TypeInto(field, text);
+    PressKey(field, WXK_RETURN);
+    return results;
 }
 
 wxString StoredSetting(const Account& account, const wxString& key) {

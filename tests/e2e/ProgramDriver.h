@@ -23,7 +23,9 @@ class wxFrame;
 
 namespace dorvane {
 class CardList;
+class CardViewer;
 class DorvaneFrame;
+class FindCardDialog;
 }
 
 namespace dorvane::test {
@@ -75,6 +77,11 @@ bool HasKeyboard(wxWindow* window);
 
 // The fronts a card list shows, top to bottom.
 std::vector<wxString> FrontsOf(CardList* list);
+// The study view's card.
+CardViewer* ViewerOf(DorvaneFrame* frame);
+// In the find dialog: the text typed into its search field and Enter
+// pressed there; its result list, null (and a failure) when it has none.
+CardList* SearchIn(FindCardDialog& dialog, const wxString& text);
 
 // A value of the account's settings file as it is on disk; empty when the
 // key is not there.

@@ -14,6 +14,8 @@
 #include "shell/ui/CardList.h"
 #include "shell/ui/DorvaneApp.h"
 #include "shell/ui/DorvaneFrame.h"
+#include "shell/ui/FindCardDialog.h"
+#include "study/ui/CardViewer.h"
 #include "store/CardDatabase.h"
 #include "store/Clock.h"
 #include "store/ConfigStore.h"
@@ -60,6 +62,22 @@ protected:
     wxListCtrl* List() const { return frame->GetCardList()->GetListCtrl(); }
     // The fronts the card list shows, top to bottom.
     std::vector<wxString> ListedFronts() const { return FrontsOf(frame->GetCardList()); }
+    CardViewer* Viewer() const { return ViewerOf(frame); }
+
+    // The find dialog opened from the card list's keyboard, the text searched
+    // for and the dialog closed with Escape: the fronts it found, in the
+    // order it shows them.
+    std::vector<wxString> FoundFronts(const wxString& text) {
+        std::vector<wxString> found;
+        ModalScript script;
+        script.Run<FindCardDialog>("the find dialog", [&](FindCardDialog& dialog) {
+            CardList* results = SearchIn(dialog, text);
+            if (results) found = FrontsOf(results);
+            if (wxWindow* field = dialog.FindWindow(FindCardDialog::kSearchFieldId)) PressKey(field, WXK_ESCAPE);
+        });
+        PressKeyOn(List(), 'F', wxMOD_CONTROL);
+        return found;
+    }
 
     Account account;
     DorvaneFrame* frame = nullptr;

@@ -88,7 +88,7 @@ TEST_F(RunningProgram, AFreshAccountGetsItsDatabaseAndTheEmptyDatabaseState) {
     EXPECT_TRUE(frame->IsStudyViewShown());
     EXPECT_EQ(frame->GetViewButton()->GetLabel(), "List View");
     StudyPanel* study = frame->GetStudyView();
-    auto* viewer = dynamic_cast<CardViewer*>(study->FindWindow(StudyPanel::kViewerId));
+    CardViewer* viewer = ViewerOf(frame);
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->GetCardText(), kWelcomeText + DatabaseEmptyHelpText());
     EXPECT_EQ(viewer->GetFont().GetPointSize(), 24);

@@ -60,7 +60,6 @@ protected:
     }
 
     StudyPanel* Study() const { return frame->GetStudyView(); }
-    CardViewer* Viewer() const { return dynamic_cast<CardViewer*>(Study()->FindWindow(StudyPanel::kViewerId)); }
     wxString Shown() const { return Viewer()->GetCardText(); }
     wxString Label(int id) const { return dynamic_cast<wxStaticText*>(Study()->FindWindow(id))->GetLabel(); }
     bool OnShow(int id) const { return Study()->FindWindow(id)->IsShownOnScreen(); }
