@@ -39,12 +39,7 @@ TEST_F(ProgramTest, CategoriesAreAddedRenamedMadeCurrentMergedAndDeleted) {
         std::unique_ptr<CardDatabase> store = Store();
         ASSERT_EQ(store->CategoryInsert("Alpha"), 0);
         for (const char* front : {"eins", "zwei"}) {
-            FlashCard card;
-            card.Front = front;
-            card.Back = wxString(front) + " back";
-            card.CategoryId = CategoryIdOf(*store, "Alpha");
-            GenerateCardId(card.CardId);
-            ASSERT_EQ(store->InsertFlashCard(card), 0);
+            ASSERT_EQ(store->InsertFlashCard(NewCardIn(*store, "Alpha", front, wxString(front) + " back")), 0);
         }
     }
     Start();

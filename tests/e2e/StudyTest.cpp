@@ -35,19 +35,13 @@ protected:
 
         std::unique_ptr<CardDatabase> store = Store();
         ASSERT_EQ(store->CategoryInsert("Verbs"), 0);
-        const std::int32_t verbs = CategoryIdOf(*store, "Verbs");
         const struct {
             const char* front;
             const char* back;
             std::int32_t order;
         } cards[] = {{"gehen", "to go", 0}, {"kommen", "to come", 1}, {"sehen", "to see", 2}, {"laufen", "to run", 3}};
         for (const auto& c : cards) {
-            FlashCard card;
-            GenerateCardId(card.CardId);
-            card.Front = c.front;
-            card.Back = c.back;
-            card.CategoryId = verbs;
-            card.IntroductionOrder = c.order;
+            FlashCard card = NewCardIn(*store, "Verbs", c.front, c.back, c.order);
             if (card.Front == "laufen") {
                 // Reviewed half an hour ago with a ten-minute interval: due.
                 card.Forward.Introduced = true;
