@@ -82,10 +82,14 @@ protected:
         script.Message(wxID_OK, "Error", kDamaged);
         PressKeyOn(List(), 'F', wxMOD_CONTROL);
         ASSERT_TRUE(frame->GetDatabase()->IsKnownDamaged()) << "the sorted search did not meet the damage";
+        // The box comes once the window idles; one that never comes is
+        // reported by the script.
+        WaitUntil([&script] { return script.AllSeen(); }, 10000);
         IdleAWhile();
     }
 
-    // Idle long enough for the window to tell of damage it has learnt of.
+    // Idle long enough for the window to tell of damage it has learnt of, so
+    // that a box that should not come would.
     static void IdleAWhile() { Settle(3 * DamageWatch::kSettleMilliseconds); }
 
     void ShowView(bool study) {

@@ -152,6 +152,9 @@ public:
     // A message box whose caption and text are kept for the test.
     ModalScript& Message(int answer, wxString* caption, wxString* text);
 
+    // Whether the dialog of every step has come.
+    bool AllSeen() const { return mNext >= mSteps.size(); }
+
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
