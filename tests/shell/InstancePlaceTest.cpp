@@ -24,6 +24,12 @@ std::string MakeFolder(const std::string& path, mode_t mode) {
     return path;
 }
 
+// The private folder in the temporary folder, where the lock goes when the
+// environment names no usable runtime folder.
+wxString FallbackIn(const std::string& tmp) {
+    return wxString::Format("%s/dorvane-%lu", tmp, static_cast<unsigned long>(getuid()));
+}
+
 }  // namespace
 
 TEST(InstancePlace, NamesOfTheInstanceAndItsSocket) {
@@ -42,7 +48,7 @@ TEST(InstancePlace, NamesOfTheInstanceAndItsSocket) {
 TEST(InstancePlace, RuntimeFolderFromTheEnvironmentOnlyWhenItIsPrivate) {
     const std::string tmp = test::MakeTempDir("tmp");
     const test::ScopedVariable temp("TMPDIR", tmp);
-    const wxString fallback = wxString::Format("%s/dorvane-%lu", tmp, static_cast<unsigned long>(getuid()));
+    const wxString fallback = FallbackIn(tmp);
     const std::string base = test::MakeTempDir("xdg");
     const std::string own = MakeFolder(base + "/own", 0700);
 
@@ -81,13 +87,17 @@ TEST(InstancePlace, RuntimeFolderFromTheEnvironmentOnlyWhenItIsPrivate) {
         EXPECT_EQ(RuntimeDir().ToStdString(), (c.expected.empty() ? fallback : c.expected).ToStdString()) << c.name;
     }
     EXPECT_EQ(fs::status(fallback.ToStdString()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
 
-    // A private folder of another user's (only root can give one away).
-    const std::string others = MakeFolder(base + "/another-user", 0700);
-    if (chown(others.c_str(), getuid() + 1, getgid()) == 0) {
-        const test::ScopedVariable runtime("XDG_RUNTIME_DIR", others);
-        EXPECT_EQ(RuntimeDir().ToStdString(), fallback.ToStdString());
+TEST(InstancePlace, RuntimeFolderOfAnotherUserIsPassedOver) {
+    const std::string tmp = test::MakeTempDir("tmp");
+    const test::ScopedVariable temp("TMPDIR", tmp);
+    const std::string others = MakeFolder(test::MakeTempDir("xdg") + "/another-user", 0700);
+    if (chown(others.c_str(), getuid() + 1, getgid()) != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user, and this test runs as user " << getuid();
     }
+    const test::ScopedVariable runtime("XDG_RUNTIME_DIR", others);
+    EXPECT_EQ(RuntimeDir().ToStdString(), FallbackIn(tmp).ToStdString());
 }
 
 TEST(InstancePlace, PrivateFolderIsRefusedWhenOthersCouldEnterIt) {
