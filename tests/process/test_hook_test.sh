@@ -6,16 +6,31 @@
 . "$(dirname "$0")/common.sh"
 [ -n "$REAL_DORVANE" ] || fail "the program users run was not given"
 
-# What the hook leaves in a program: its variable's name, its functions
-# and classes.
-hook_traces() {
-    {
-        grep -aoF DORVANE_TEST_EVENTS "$1" | head -n1
-        nm -C "$1" | grep -oE 'dorvane::testhook::[^ (]*' | sort -u
-    } || true
+# What the hook leaves in a program: its variable's name, and its functions
+# and classes by their symbols. Each kind is first found in the program built
+# for tests, so that a search that cannot find it passes nothing.
+command -v nm >/dev/null || fail "nm is missing: the programs' symbols cannot be looked at"
+variable_in() { grep -aoF DORVANE_TEST_EVENTS "$1" | head -n1 || true; }
+# The program's own symbols, as nm lists them: none (a failure) when nm
+# cannot read any, as in a stripped program.
+symbols_of() {
+    local listed
+    listed=$(nm -C "$1") || fail "nm could not read $1"
+    grep -q 'dorvane::' <<<"$listed" || fail "nm finds no symbol of the program in $1"
+    printf '%s\n' "$listed"
 }
-[ -n "$(hook_traces "$DORVANE")" ] || fail "no trace of the hook found even in the program built for tests"
-traces=$(hook_traces "$REAL_DORVANE")
+hook_symbols_in() {
+    local listed
+    listed=$(symbols_of "$1") || exit 1
+    grep -oE 'dorvane::testhook::[^ (]*' <<<"$listed" | sort -u || true
+}
+found=$(variable_in "$DORVANE")
+[ -n "$found" ] || fail "the hook's variable name is not found even in the program built for tests"
+found=$(hook_symbols_in "$DORVANE")
+[ -n "$found" ] || fail "no dorvane::testhook:: symbol is found even in the program built for tests"
+traces=$(variable_in "$REAL_DORVANE")
+[ -z "$traces" ] || fail "the program users run holds the hook's variable name"
+traces=$(hook_symbols_in "$REAL_DORVANE")
 [ -z "$traces" ] || fail "the program users run holds the test hook: $traces"
 
 # An import of a missing file ends on the box "Import Failed".
