@@ -112,7 +112,9 @@ bool EditCardDialog::Create(CardDatabase* database, wxWindow* parent, wxWindowID
     wxSize fitted = GetSize();
     fitted.IncTo(size);
     SetSize(fitted);
-    Centre();
+    // Opened from a view inside the main window: centred on the main window,
+    // as the editor of a new card is.
+    CentreOnTopLevelParent(this);
     RestoreWindowGeometry(kAppName, kGeometryKey, this);
     // The pages not on show keep the layout they got while they were being
     // measured, with text fields of no height; GTK would warn about those

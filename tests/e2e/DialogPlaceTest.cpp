@@ -65,6 +65,20 @@ const DialogCase kDialogs[] = {
      Expect<RescoreMessageBox>("the rescore question")},
     {"Find", "Find Card", Menu(DorvaneFrame::kIdFindCard), Expect<FindCardDialog>("the find dialog")},
     {"Editor", "Edit Flash Card", Menu(DorvaneFrame::kIdNewCard), Expect<EditCardDialog>("the card editor")},
+    // A stored card's editor has the view that shows the card as its parent.
+    {"EditorFromTheList", "Edit Flash Card",
+     [](DorvaneFrame* frame) {
+         frame->GetCardList()->GetListCtrl()->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+         ChooseMenu(frame, DorvaneFrame::kIdEditCard);
+     },
+     Expect<EditCardDialog>("the card editor")},
+    {"EditorFromTheStudyView", "Edit Flash Card",
+     [](DorvaneFrame* frame) {
+         ClickButton(frame->GetViewButton());
+         ChooseMenu(frame, DorvaneFrame::kIdEditCard);
+     },
+     Expect<EditCardDialog>("the card editor")},
     {"Categories", "Manage Categories", Menu(DorvaneFrame::kIdCategories),
      Expect<ManageCategoriesDialog>("the category dialog")},
     {"LearningProgress", "Learning Progress", Menu(DorvaneFrame::kIdLearningProgress),
