@@ -16,6 +16,16 @@ std::optional<int>& StartExitStatus() {
     return status;
 }
 
+// A text from outside as one line of a terminal message: cut, with its
+// control characters escaped.
+wxString OneLineShownName(const wxString& text) {
+    wxString shown = ShownName(text);
+    // The breaks a box would need; a control character in the text itself
+    // is escaped already, so every line feed left is one of them.
+    shown.Replace("\n", "");
+    return shown;
+}
+
 }  // namespace
 
 void AddProgramOptions(wxCmdLineParser& parser) {
@@ -37,15 +47,19 @@ StartAction ChooseStartAction(const wxCmdLineParser& parser, wxString& value) {
 
 bool RefuseBrowseUrl(const wxString& url, std::FILE* err) {
     if (!LooksLikeAnOption(url)) return false;
-    wxString quoted = ShownName(url);
-    // The breaks a box would need; a control character in the URL itself
-    // is escaped already, so every line feed left is one of them.
-    quoted.Replace("\n", "");
-    const wxString line = "Dorvane: the URL \"" + quoted +
+    const wxString line = "Dorvane: the URL \"" + OneLineShownName(url) +
                           "\" is not opened: it begins with \"-\", which a browser would take for one of its "
                           "options.\n";
     std::fputs(line.utf8_str().data(), err);
     return true;
+}
+
+void TellNoDisplay(const char* display, std::FILE* err) {
+    const wxString where = display && *display
+                               ? "the display \"" + OneLineShownName(wxString::FromUTF8(display)) + "\" cannot be opened"
+                               : wxString("no display is set (DISPLAY is empty)");
+    const wxString line = "Dorvane: no window can be shown: " + where + ". Dorvane needs a graphical desktop.\n";
+    std::fputs(line.utf8_str().data(), err);
 }
 
 int ImportExitStatus(bool databaseOpened, int importStatus) {

@@ -27,6 +27,11 @@ StartAction ChooseStartAction(const wxCmdLineParser& parser, wxString& value);
 // that quotes the URL's start with its control characters escaped.
 bool RefuseBrowseUrl(const wxString& url, std::FILE* err);
 
+// For a start that found no display to show a window on: says so on err in
+// one line, naming display (the DISPLAY variable's value, null when unset)
+// with its control characters escaped.
+void TellNoDisplay(const char* display, std::FILE* err);
+
 // Exit statuses: 0 for success, 1 for any failure.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;

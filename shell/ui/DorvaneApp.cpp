@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include <wx/bitmap.h>
 #include <wx/cmdline.h>
@@ -18,6 +19,7 @@
 #include "shell/InstanceLock.h"
 #include "shell/InstancePlace.h"
 #include "shell/SingleInstance.h"
+#include "shell/ToolkitStartLog.h"
 #include "shell/ui/DorvaneFrame.h"
 #include "shell/ui/HyperlinkCtrl.h"
 #include "shell/ui/OpenDatabase.h"
@@ -44,6 +46,16 @@ constexpr std::chrono::milliseconds kRaiseRequestLimit(1500);
 
 DorvaneApp::DorvaneApp(AppWatcher* watcher) : mWatcher(watcher) {}
 DorvaneApp::~DorvaneApp() = default;
+
+bool DorvaneApp::Initialize(int& argc, wxChar** argv) {
+    if (wxApp::Initialize(argc, argv)) return true;
+    // GTK fails its start only when it can open no display; its own words
+    // ask about DISPLAY, which is not the user's question.
+    DropToolkitStartMessages();
+    TellNoDisplay(std::getenv("DISPLAY"), stderr);
+    SetStartExitStatus(kExitFailure);
+    return false;
+}
 
 bool DorvaneApp::OnInit() {
     SetVendorName(kVendorName);

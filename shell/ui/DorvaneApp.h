@@ -36,6 +36,8 @@ public:
     explicit DorvaneApp(AppWatcher* watcher = nullptr);
     ~DorvaneApp() override;
 
+    // False, after saying why, when the toolkit cannot start (no display).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;

@@ -92,3 +92,25 @@ TEST(CommandLine, BrowseSaysWhyItRefusesAUrlLikeAnOption) {
         EXPECT_EQ(written, c.refused ? "Dorvane: the URL \"" + c.quoted + why : "") << c.url;
     }
 }
+
+TEST(CommandLine, NoDisplayIsToldInOneLineNamingTheDisplay) {
+    const std::string longName(300, 'x');
+    struct Case {
+        const char* display;  // null: unset
+        std::string where;    // as the line shows it
+    };
+    const Case cases[] = {
+        {nullptr, "no display is set (DISPLAY is empty)"},
+        {"", "no display is set (DISPLAY is empty)"},
+        {":99", "the display \":99\" cannot be opened"},
+        {"host:0\n\x1b[2J", "the display \"host:0\\n\\x1B[2J\" cannot be opened"},
+        // Cut after its first hundred characters, and never broken.
+        {longName.c_str(),
+         "the display \"" + longName.substr(0, kShownNameLength) + "\xe2\x80\xa6\" cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        const std::string written = test::WrittenBy([&](std::FILE* err) { TellNoDisplay(c.display, err); });
+        EXPECT_EQ(written, "Dorvane: no window can be shown: " + c.where + ". Dorvane needs a graphical desktop.\n")
+            << (c.display ? c.display : "(unset)");
+    }
+}
