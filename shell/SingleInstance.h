@@ -70,11 +70,20 @@ enum class RaiseAnswer {
     Raised,       // it took the request
     NoAnswer,     // something listens there but gave no answer in time (a
                   // stopped or hung copy)
-    NobodyThere,  // nothing listened there for the whole time
+    NobodyThere,  // nothing listened there for the whole time tried
 };
 
-// Asks for a raise, trying to connect again and again until the limit (a
-// copy may be just starting), and waits no longer than the limit in all.
-RaiseAnswer AskRunningInstanceToRaise(const wxString& path, std::chrono::milliseconds limit);
+enum class ConnectTries {
+    UntilLimit,  // again and again until the limit: a copy may be just
+                 // starting
+    Once,        // giving up at the first sign that nothing listens (no
+                 // socket, or connections refused), so that a first start
+                 // does not wait
+};
+
+// Asks for a raise and waits no longer than the limit in all, also for the
+// answer of a copy that took the connection.
+RaiseAnswer AskRunningInstanceToRaise(const wxString& path, std::chrono::milliseconds limit,
+                                      ConnectTries tries = ConnectTries::UntilLimit);
 
 }  // namespace dorvane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -32,6 +33,38 @@ int Connect(const std::string& path) {
         return -1;
     }
     return fd;
+}
+
+// A bare listener at path that takes no connection, as a stopped copy's
+// (-1 when it cannot be made).
+int Listen(const std::string& path, int backlog) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, backlog) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Connects to path without waiting until its queue is full, keeping the
+// connections in held; false when the queue never filled.
+bool FillQueue(const std::string& path, std::vector<int>& held) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            const bool full = errno == EAGAIN;
+            close(fd);
+            return full;
+        }
+        held.push_back(fd);
+    }
+    return false;
 }
 
 // Sends bytes (as much as the server takes), says it has done so unless
@@ -190,4 +223,42 @@ TEST(SingleInstance, AServerLeavesAnotherCopysSocketAlone) {
     // A path the socket cannot have.
     InstanceServer tooLong(nullptr);
     EXPECT_FALSE(tooLong.Create(wxString::FromUTF8(dir + "/" + std::string(200, 'n') + ".ipc")));
+}
+
+TEST(SingleInstance, AskingOnceGivesUpAtOnceOnlyWhenNothingListens) {
+    const std::string dir = test::MakeTempDir("once");
+    const std::string late = dir + "/late.ipc";
+    std::atomic<int> raised{0};
+    {
+        // A copy still starting is not waited for; once it serves, one try
+        // reaches it.
+        InstanceServer server([&raised] { ++raised; });
+        std::thread starting([&] {
+            std::this_thread::sleep_for(500ms);
+            server.Create(wxString::FromUTF8(late));
+        });
+        EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(late), 5000ms, ConnectTries::Once),
+                  RaiseAnswer::NobodyThere);
+        starting.join();
+        EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(late), 5000ms, ConnectTries::Once),
+                  RaiseAnswer::Raised);
+    }
+    EXPECT_EQ(raised.load(), 1);
+
+    // Something that listens without answering is not taken for nobody,
+    // whether it queues the connection or its queue is full.
+    const std::string silent = dir + "/silent.ipc";
+    const int listener = Listen(silent, 0);
+    ASSERT_GE(listener, 0);
+    EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(silent), 300ms, ConnectTries::Once),
+              RaiseAnswer::NoAnswer);
+    std::vector<int> held;
+    ASSERT_TRUE(FillQueue(silent, held));
+    EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(silent), 300ms, ConnectTries::Once),
+              RaiseAnswer::NoAnswer);
+    for (int fd : held) close(fd);
+    close(listener);
+    // What it left behind is nobody.
+    EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(silent), 300ms, ConnectTries::Once),
+              RaiseAnswer::NobodyThere);
 }
