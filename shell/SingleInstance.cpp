@@ -77,7 +77,15 @@ bool InstanceServer::Create(const wxString& path) {
     sockaddr_un address;
     if (mListener >= 0 || !SocketAddress(path, address)) return false;
     struct stat info;
-    if (lstat(address.sun_path, &info) == 0 && S_ISSOCK(info.st_mode)) unlink(address.sun_path);
+    if (lstat(address.sun_path, &info) == 0 && S_ISSOCK(info.st_mode)) {
+        // Only a socket that refuses connections is left over; one that
+        // takes them (or has a full queue) is a live copy's.
+        int error = 0;
+        const int probe = ConnectTo(address, error);
+        if (probe >= 0) close(probe);
+        if (probe >= 0 || (error != ECONNREFUSED && error != ENOENT)) return false;
+        unlink(address.sun_path);
+    }
     mListener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (mListener < 0) return false;
     if (bind(mListener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||

@@ -44,9 +44,11 @@ public:
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;
 
-    // Serves at path, replacing a socket that a copy that ended left there
-    // (so call it only while holding the instance lock). False when it
-    // cannot listen there.
+    // Serves at path, replacing a socket that nobody listens on any more (a
+    // copy that ended left it there), so call it only while holding the
+    // instance lock. False when it cannot listen there, and when something
+    // still listens there: a running copy whose lock file was deleted keeps
+    // its socket.
     bool Create(const wxString& path);
 
 private:

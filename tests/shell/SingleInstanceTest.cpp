@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,7 +216,9 @@ TEST(SingleInstance, AServerLeavesAnotherCopysSocketAlone) {
     const std::string path = dir + "/x.ipc";
     auto old = std::make_unique<InstanceServer>(nullptr);
     ASSERT_TRUE(old->Create(wxString::FromUTF8(path)));
-    // A copy that took over serves at the same place now.
+    // Its socket was deleted and a copy that took over serves at the same
+    // place now.
+    ASSERT_EQ(unlink(path.c_str()), 0);
     InstanceServer current(nullptr);
     ASSERT_TRUE(current.Create(wxString::FromUTF8(path)));
     old.reset();
@@ -223,6 +227,51 @@ TEST(SingleInstance, AServerLeavesAnotherCopysSocketAlone) {
     // A path the socket cannot have.
     InstanceServer tooLong(nullptr);
     EXPECT_FALSE(tooLong.Create(wxString::FromUTF8(dir + "/" + std::string(200, 'n') + ".ipc")));
+}
+
+TEST(SingleInstance, ASocketSomeoneListensOnIsNeverTakenOver) {
+    const std::string dir = test::MakeTempDir("taken");
+    std::atomic<int> raised{0};
+    std::unique_ptr<InstanceServer> running;
+    std::vector<int> held;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> listen;
+        bool taken;
+        RaiseAnswer answerAfter;  // whoever serves the path then
+    };
+    const Case cases[] = {
+        {"a running copy",
+         [&](const std::string& path) {
+             running = std::make_unique<InstanceServer>([&raised] { ++raised; });
+             ASSERT_TRUE(running->Create(wxString::FromUTF8(path)));
+         },
+         false, RaiseAnswer::Raised},
+        {"a stopped copy", [&](const std::string& path) { held.push_back(Listen(path, 4)); }, false,
+         RaiseAnswer::NoAnswer},
+        {"a stopped copy with a full queue",
+         [&](const std::string& path) {
+             held.push_back(Listen(path, 0));
+             ASSERT_TRUE(FillQueue(path, held));
+         },
+         false, RaiseAnswer::NoAnswer},
+        {"a copy that ended", [&](const std::string& path) { close(Listen(path, 4)); }, true, RaiseAnswer::Raised},
+    };
+    std::vector<std::unique_ptr<InstanceServer>> next;
+    const auto pathOf = [&](const Case& c) { return dir + "/" + std::to_string(&c - cases) + ".ipc"; };
+    for (const Case& c : cases) {
+        c.listen(pathOf(c));
+        next.push_back(std::make_unique<InstanceServer>(nullptr));
+        EXPECT_EQ(next.back()->Create(wxString::FromUTF8(pathOf(c))), c.taken) << c.name;
+    }
+    // The look at the running copy's socket asked it for nothing.
+    EXPECT_EQ(raised.load(), 0);
+    for (const Case& c : cases)
+        EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(pathOf(c)), 300ms), c.answerAfter) << c.name;
+    // The running copy answered its request itself.
+    running.reset();
+    EXPECT_EQ(raised.load(), 1);
+    for (int fd : held) close(fd);
 }
 
 TEST(SingleInstance, AskingOnceGivesUpAtOnceOnlyWhenNothingListens) {
