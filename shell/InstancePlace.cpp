@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -31,6 +32,17 @@ bool IsPrivateFolder(const wxString& dir) {
     return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
+// The path must name the folder itself: with a link anywhere in it, or "."
+// or ".." (a link's name with "/." after it stands for the link's target),
+// the lock and the socket would go to a place the name does not show.
+bool IsItsOwnRealPath(const wxString& dir) {
+    const wxScopedCharBuffer path = dir.fn_str();
+    char* real = realpath(path.data(), nullptr);
+    const bool same = real && std::strcmp(real, path.data()) == 0;
+    std::free(real);
+    return same;
+}
+
 }  // namespace
 
 wxString InstanceNameFor(const wxString& vendor, const wxString& application, const wxString& user) {
@@ -50,9 +62,10 @@ wxString PrivateRuntimeDirBelow(const wxString& tempDir) {
 wxString RuntimeDir() {
     wxString dir;
     if (IsAbsoluteEnv("XDG_RUNTIME_DIR", dir)) {
-        // With a slash at its end a link's name would stand for its target.
+        // Slashes at its end name the same place; the checks judge the name
+        // without them.
         while (dir.length() > 1 && dir.EndsWith("/")) dir.RemoveLast();
-        if (IsPrivateFolder(dir)) return dir;
+        if (IsPrivateFolder(dir) && IsItsOwnRealPath(dir)) return dir;
     }
     wxString temp = "/tmp";
     IsAbsoluteEnv("TMPDIR", temp);

@@ -12,8 +12,9 @@ wxString InstanceNameFor(const wxString& vendor, const wxString& application, co
 wxString InstanceName();
 
 // $XDG_RUNTIME_DIR (without slashes at its end) when it names, by an
-// absolute path, a real folder (no link) owned by this user that nobody
-// else may enter; otherwise a folder of our own below $TMPDIR (or /tmp),
+// absolute path that is its own real path (no link anywhere in it, no "."
+// or "..", no doubled slash), a folder owned by this user that nobody else
+// may enter; otherwise a folder of our own below $TMPDIR (or /tmp),
 // "dorvane-<uid>", made with mode 0700 and used only under the same
 // conditions. Empty when no such folder can be had.
 wxString RuntimeDir();

@@ -29,6 +29,20 @@ bool SocketAddress(const wxString& path, sockaddr_un& address) {
     return true;
 }
 
+// A connection to address, or -1 with errno's reason in error. Never
+// blocking: a listener whose queue is full answers EAGAIN at once.
+int ConnectTo(const sockaddr_un& address, int& error) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    error = errno;
+    close(fd);
+    return -1;
+}
+
 int MillisecondsUntil(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
@@ -63,7 +77,15 @@ bool InstanceServer::Create(const wxString& path) {
     sockaddr_un address;
     if (mListener >= 0 || !SocketAddress(path, address)) return false;
     struct stat info;
-    if (lstat(address.sun_path, &info) == 0 && S_ISSOCK(info.st_mode)) unlink(address.sun_path);
+    if (lstat(address.sun_path, &info) == 0 && S_ISSOCK(info.st_mode)) {
+        // Only a socket that refuses connections is left over; one that
+        // takes them (or has a full queue) is a live copy's.
+        int error = 0;
+        const int probe = ConnectTo(address, error);
+        if (probe >= 0) close(probe);
+        if (probe >= 0 || (error != ECONNREFUSED && error != ENOENT)) return false;
+        unlink(address.sun_path);
+    }
     mListener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (mListener < 0) return false;
     if (bind(mListener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
@@ -150,15 +172,15 @@ bool InstanceServer::Read(Connection& connection) {
     return false;
 }
 
-RaiseAnswer AskRunningInstanceToRaise(const wxString& path, std::chrono::milliseconds limit) {
+RaiseAnswer AskRunningInstanceToRaise(const wxString& path, std::chrono::milliseconds limit, ConnectTries tries) {
     const Clock::time_point deadline = Clock::now() + limit;
     sockaddr_un address;
     if (!SocketAddress(path, address)) return RaiseAnswer::NobodyThere;
     bool someoneListens = false;
     for (;;) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) return RaiseAnswer::NobodyThere;
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        int error = 0;
+        const int fd = ConnectTo(address, error);
+        if (fd >= 0) {
             const std::string request = std::string(kInstanceTopic) + "\n" + kRaiseCommand + "\n";
             std::string answer;
             if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
@@ -173,12 +195,10 @@ RaiseAnswer AskRunningInstanceToRaise(const wxString& path, std::chrono::millise
             close(fd);
             return answer == kAnswer ? RaiseAnswer::Raised : RaiseAnswer::NoAnswer;
         }
-        const int error = errno;
-        close(fd);
         // A full queue of connections: someone listens but takes none.
         if (error == EAGAIN) {
             someoneListens = true;
-        } else if (error != ENOENT && error != ECONNREFUSED) {
+        } else if (tries == ConnectTries::Once || (error != ENOENT && error != ECONNREFUSED)) {
             return RaiseAnswer::NobodyThere;
         }
         const int left = MillisecondsUntil(deadline);

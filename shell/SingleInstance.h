@@ -44,9 +44,11 @@ public:
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;
 
-    // Serves at path, replacing a socket that a copy that ended left there
-    // (so call it only while holding the instance lock). False when it
-    // cannot listen there.
+    // Serves at path, replacing a socket that nobody listens on any more (a
+    // copy that ended left it there), so call it only while holding the
+    // instance lock. False when it cannot listen there, and when something
+    // still listens there: a running copy whose lock file was deleted keeps
+    // its socket.
     bool Create(const wxString& path);
 
 private:
@@ -70,11 +72,20 @@ enum class RaiseAnswer {
     Raised,       // it took the request
     NoAnswer,     // something listens there but gave no answer in time (a
                   // stopped or hung copy)
-    NobodyThere,  // nothing listened there for the whole time
+    NobodyThere,  // nothing listened there for the whole time tried
 };
 
-// Asks for a raise, trying to connect again and again until the limit (a
-// copy may be just starting), and waits no longer than the limit in all.
-RaiseAnswer AskRunningInstanceToRaise(const wxString& path, std::chrono::milliseconds limit);
+enum class ConnectTries {
+    UntilLimit,  // again and again until the limit: a copy may be just
+                 // starting
+    Once,        // giving up at the first sign that nothing listens (no
+                 // socket, or connections refused), so that a first start
+                 // does not wait
+};
+
+// Asks for a raise and waits no longer than the limit in all, also for the
+// answer of a copy that took the connection.
+RaiseAnswer AskRunningInstanceToRaise(const wxString& path, std::chrono::milliseconds limit,
+                                      ConnectTries tries = ConnectTries::UntilLimit);
 
 }  // namespace dorvane

@@ -42,6 +42,14 @@ void ShowLockProblem(const wxString& lockPath, const wxString& problem) {
 // How long a second start waits for the first one to take its request.
 constexpr std::chrono::milliseconds kRaiseRequestLimit(1500);
 
+// Asks a copy serving at service (if any) to raise its window; true when
+// one listens there, answering or not (a stopped or hung copy). One try
+// when nothing listens, so that a first start does not wait for nobody.
+bool AnotherCopyServes(const wxString& service) {
+    return !service.empty() &&
+           AskRunningInstanceToRaise(service, kRaiseRequestLimit, ConnectTries::Once) != RaiseAnswer::NobodyThere;
+}
+
 }  // namespace
 
 DorvaneApp::DorvaneApp(AppWatcher* watcher) : mWatcher(watcher) {}
@@ -89,6 +97,13 @@ bool DorvaneApp::BecomeTheRunningInstance() {
     // for a socket) there is no socket, but the lock still keeps a second
     // copy from running.
     const wxString service = runtime.empty() ? wxString() : IpcServiceName(runtime, name);
+    // A running copy whose lock file was deleted still serves its socket:
+    // it is asked first, so that a fresh lock file never opens a second
+    // window.
+    if (AnotherCopyServes(service)) {
+        SetStartExitStatus(kExitSuccess);
+        return false;
+    }
     const wxString lockPath = InstanceLockPath(runtime, name);
     mInstanceLock = std::make_unique<InstanceLock>(lockPath);
     switch (mInstanceLock->GetState()) {
@@ -121,7 +136,14 @@ bool DorvaneApp::BecomeTheRunningInstance() {
             RaiseMainWindow();
         });
     });
-    if (!mInstanceServer->Create(service)) mInstanceServer.reset();
+    if (mInstanceServer->Create(service)) return true;
+    mInstanceServer.reset();
+    // Such a copy may have begun to serve since it was asked: it keeps the
+    // only window.
+    if (AnotherCopyServes(service)) {
+        SetStartExitStatus(kExitSuccess);
+        return false;
+    }
     return true;
 }
 

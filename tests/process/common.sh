@@ -8,7 +8,8 @@ set -euo pipefail
 DORVANE="$1"
 CLOSE_REQUEST="${2:-}"
 REAL_DORVANE="${3:-}"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-process-XXXXXX")
+# Its real path: a runtime folder named through a link is passed over.
+WORK=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/dorvane-process-XXXXXX")")
 EVENTS="$WORK/events"
 background=()
 

@@ -3,7 +3,8 @@
 # still ends; a lock path planted as a link never lets a second window open;
 # a lock left naming some other live process does not stop a start, while
 # one held by a live process is never taken from it; a runtime folder that
-# others may write to is passed over.
+# others may write to is passed over; a running copy whose lock file was
+# deleted is still found through its socket.
 . "$(dirname "$0")/common.sh"
 USER_NAME=$(id -un)
 NAME="Tarnwick-Dorvane-$USER_NAME"
@@ -105,4 +106,20 @@ start_first
 start_beside "shared runtime folder"
 wait_for_event '^raise$' 50 || fail "the first was not raised through the private folder"
 stop_first
-echo "instance lock: 5 passed, 0 failed"
+
+# 6. The lock file deleted while the first copy runs: a start finds the
+# first through its socket, raises it and ends, leaving it the only window
+# and its socket its own (the same inode, made at the same moment), so that
+# it still answers the start after.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+start_first "lock deleted"
+socket_before=$(stat -c '%i %z' "$LOCK.ipc") || fail "no socket in the runtime folder"
+rm "$LOCK"
+start_beside "lock deleted"
+wait_for_event '^raise$' 50 || fail "the first was not raised with its lock file deleted"
+[ "$(stat -c '%i %z' "$LOCK.ipc")" = "$socket_before" ] || fail "the first copy's socket was replaced"
+start_beside "lock deleted, the start after"
+for _ in $(seq 50); do [ "$(grep -c '^raise$' "$EVENTS")" -ge 2 ] && break; sleep 0.1; done
+[ "$(grep -c '^raise$' "$EVENTS")" -eq 2 ] || fail "the first was not raised by the start after"
+stop_first "lock deleted"
+echo "instance lock: 6 passed, 0 failed"

@@ -51,6 +51,9 @@ TEST(InstancePlace, RuntimeFolderFromTheEnvironmentOnlyWhenItIsPrivate) {
     const wxString fallback = FallbackIn(tmp);
     const std::string base = test::MakeTempDir("xdg");
     const std::string own = MakeFolder(base + "/own", 0700);
+    MakeFolder(own + "/inner", 0700);
+    fs::create_directory_symlink(own + "/inner", base + "/inner-link");
+    fs::create_directory_symlink(base, base + "/base-link");
 
     struct Case {
         const char* name;
@@ -71,6 +74,14 @@ TEST(InstancePlace, RuntimeFolderFromTheEnvironmentOnlyWhenItIsPrivate) {
          },
          ""},
         {"the same link with a slash after it", [&] { return base + "/link/"; }, ""},
+        {"the same link with /. after it", [&] { return base + "/link/."; }, ""},
+        {"the same link with /./ after it", [&] { return base + "/link/./"; }, ""},
+        {"the parent of a link's private target", [&] { return base + "/inner-link/.."; }, ""},
+        {"a link to a folder above the private one", [&] { return base + "/base-link/own"; }, ""},
+        {"the private folder with /. after it", [&] { return own + "/."; }, ""},
+        {"the private folder spelled with /./", [&] { return base + "/./own"; }, ""},
+        {"the private folder through ..", [&] { return own + "/inner/.."; }, ""},
+        {"the private folder with a doubled slash", [&] { return base + "//own"; }, ""},
         {"a file",
          [&] {
              std::ofstream(base + "/file") << "x\n";

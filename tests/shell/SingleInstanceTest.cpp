@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +35,38 @@ int Connect(const std::string& path) {
         return -1;
     }
     return fd;
+}
+
+// A bare listener at path that takes no connection, as a stopped copy's
+// (-1 when it cannot be made).
+int Listen(const std::string& path, int backlog) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, backlog) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Connects to path without waiting until its queue is full, keeping the
+// connections in held; false when the queue never filled.
+bool FillQueue(const std::string& path, std::vector<int>& held) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            const bool full = errno == EAGAIN;
+            close(fd);
+            return full;
+        }
+        held.push_back(fd);
+    }
+    return false;
 }
 
 // Sends bytes (as much as the server takes), says it has done so unless
@@ -181,7 +216,9 @@ TEST(SingleInstance, AServerLeavesAnotherCopysSocketAlone) {
     const std::string path = dir + "/x.ipc";
     auto old = std::make_unique<InstanceServer>(nullptr);
     ASSERT_TRUE(old->Create(wxString::FromUTF8(path)));
-    // A copy that took over serves at the same place now.
+    // Its socket was deleted and a copy that took over serves at the same
+    // place now.
+    ASSERT_EQ(unlink(path.c_str()), 0);
     InstanceServer current(nullptr);
     ASSERT_TRUE(current.Create(wxString::FromUTF8(path)));
     old.reset();
@@ -190,4 +227,87 @@ TEST(SingleInstance, AServerLeavesAnotherCopysSocketAlone) {
     // A path the socket cannot have.
     InstanceServer tooLong(nullptr);
     EXPECT_FALSE(tooLong.Create(wxString::FromUTF8(dir + "/" + std::string(200, 'n') + ".ipc")));
+}
+
+TEST(SingleInstance, ASocketSomeoneListensOnIsNeverTakenOver) {
+    const std::string dir = test::MakeTempDir("taken");
+    std::atomic<int> raised{0};
+    std::unique_ptr<InstanceServer> running;
+    std::vector<int> held;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> listen;
+        bool taken;
+        RaiseAnswer answerAfter;  // whoever serves the path then
+    };
+    const Case cases[] = {
+        {"a running copy",
+         [&](const std::string& path) {
+             running = std::make_unique<InstanceServer>([&raised] { ++raised; });
+             ASSERT_TRUE(running->Create(wxString::FromUTF8(path)));
+         },
+         false, RaiseAnswer::Raised},
+        {"a stopped copy", [&](const std::string& path) { held.push_back(Listen(path, 4)); }, false,
+         RaiseAnswer::NoAnswer},
+        {"a stopped copy with a full queue",
+         [&](const std::string& path) {
+             held.push_back(Listen(path, 0));
+             ASSERT_TRUE(FillQueue(path, held));
+         },
+         false, RaiseAnswer::NoAnswer},
+        {"a copy that ended", [&](const std::string& path) { close(Listen(path, 4)); }, true, RaiseAnswer::Raised},
+    };
+    std::vector<std::unique_ptr<InstanceServer>> next;
+    const auto pathOf = [&](const Case& c) { return dir + "/" + std::to_string(&c - cases) + ".ipc"; };
+    for (const Case& c : cases) {
+        c.listen(pathOf(c));
+        next.push_back(std::make_unique<InstanceServer>(nullptr));
+        EXPECT_EQ(next.back()->Create(wxString::FromUTF8(pathOf(c))), c.taken) << c.name;
+    }
+    // The look at the running copy's socket asked it for nothing.
+    EXPECT_EQ(raised.load(), 0);
+    for (const Case& c : cases)
+        EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(pathOf(c)), 300ms), c.answerAfter) << c.name;
+    // The running copy answered its request itself.
+    running.reset();
+    EXPECT_EQ(raised.load(), 1);
+    for (int fd : held) close(fd);
+}
+
+TEST(SingleInstance, AskingOnceGivesUpAtOnceOnlyWhenNothingListens) {
+    const std::string dir = test::MakeTempDir("once");
+    const std::string late = dir + "/late.ipc";
+    std::atomic<int> raised{0};
+    {
+        // A copy still starting is not waited for; once it serves, one try
+        // reaches it.
+        InstanceServer server([&raised] { ++raised; });
+        std::thread starting([&] {
+            std::this_thread::sleep_for(500ms);
+            server.Create(wxString::FromUTF8(late));
+        });
+        EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(late), 5000ms, ConnectTries::Once),
+                  RaiseAnswer::NobodyThere);
+        starting.join();
+        EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(late), 5000ms, ConnectTries::Once),
+                  RaiseAnswer::Raised);
+    }
+    EXPECT_EQ(raised.load(), 1);
+
+    // Something that listens without answering is not taken for nobody,
+    // whether it queues the connection or its queue is full.
+    const std::string silent = dir + "/silent.ipc";
+    const int listener = Listen(silent, 0);
+    ASSERT_GE(listener, 0);
+    EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(silent), 300ms, ConnectTries::Once),
+              RaiseAnswer::NoAnswer);
+    std::vector<int> held;
+    ASSERT_TRUE(FillQueue(silent, held));
+    EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(silent), 300ms, ConnectTries::Once),
+              RaiseAnswer::NoAnswer);
+    for (int fd : held) close(fd);
+    close(listener);
+    // What it left behind is nobody.
+    EXPECT_EQ(AskRunningInstanceToRaise(wxString::FromUTF8(silent), 300ms, ConnectTries::Once),
+              RaiseAnswer::NobodyThere);
 }

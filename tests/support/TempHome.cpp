@@ -12,7 +12,9 @@ int gCounter = 0;
 
 void SetUpTempHome() {
     if (!gHome.empty()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorvane-test-XXXXXX").string();
+    // Its real path: a runtime folder named through a link is passed over.
+    std::string pattern =
+        (std::filesystem::canonical(std::filesystem::temp_directory_path()) / "dorvane-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     gHome = pattern;
     namespace fs = std::filesystem;
