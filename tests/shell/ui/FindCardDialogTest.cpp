@@ -1,6 +1,7 @@
 // The find dialog on a real database: typing and searching with real keys
 // and clicks, its search mode, deletes that reach the main window's list,
-// and what it keeps of its geometry and column widths.
+// the busy cursor over its long commands and those of the categories
+// dialog beside it, and what it keeps of its geometry and column widths.
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "shell/ui/CardList.h"
 #include "shell/ui/FindCardDialog.h"
+#include "shell/ui/ManageCategoriesDialog.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "support/GuiTest.h"
@@ -89,6 +91,22 @@ protected:
         ClickAt(button->ClientToScreen(wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2)));
     }
 
+    // Opens the categories dialog as the main window does, makes the named
+    // category current with its button (or a double click on its row) and
+    // closes the dialog with Escape.
+    void MakeCurrentInCategories(const wxString& name, bool doubleClick) {
+        ManageCategoriesDialog categories(&db, frame);
+        ShowModalAndDo(categories, [&] {
+            wxListCtrl* list = categories.GetList();
+            const long row = list->FindItem(-1, name);
+            ASSERT_GE(row, 0) << name;
+            ClickListRow(list, row, doubleClick);
+            if (!doubleClick) ClickButton(categories.FindWindow(ManageCategoriesDialog::kSetCurrentId));
+            PressKey(list, WXK_ESCAPE);
+        });
+        EXPECT_EQ(ReadConfigString("CurrentCategory", ""), name);
+    }
+
     std::vector<wxString> Found() {
         std::vector<wxString> fronts;
         wxListCtrl* list = dialog->GetResultList()->GetListCtrl();
@@ -163,11 +181,13 @@ TEST_F(FindCardDialogTest, DeletingInTheDialogReachesTheMainList) {
     for (long row = 0; row < 2; ++row) EXPECT_NE(mainList->GetListCtrl()->GetItemText(row, 1), "apple");
 }
 
-// A search reads the texts of every card and a sort every row of the list:
+// A search reads the texts of every card and a sort every row of the list,
+// and so do the lists' reloads after a change of the current category:
 // each such read runs under the busy cursor, whether the search comes from
-// the button or from Enter, and the sort from a header of the results or of
-// the main window's list; the cursor is back to normal afterwards.
-TEST_F(FindCardDialogTest, SearchesAndSortsRunUnderTheBusyCursor) {
+// the button or from Enter, the sort from a header of the results or of the
+// main window's list, and the category from the button or a double click;
+// the cursor is back to normal afterwards.
+TEST_F(FindCardDialogTest, CommandsThatReadEveryRowRunUnderTheBusyCursor) {
     OpenDialog();
     const struct {
         const char* what;
@@ -181,6 +201,8 @@ TEST_F(FindCardDialogTest, SearchesAndSortsRunUnderTheBusyCursor) {
         {"Enter in the field", [&] { Type("p", true); }},
         {"a header of the results", [&] { ClickAt(HeaderPoint(dialog->GetResultList()->GetListCtrl(), 1)); }},
         {"a header of the main list", [&] { ClickAt(HeaderPoint(mainList->GetListCtrl(), 2)); }},
+        {"Set as Current", [&] { MakeCurrentInCategories("Words", false); }},
+        {"a double click on a category", [&] { MakeCurrentInCategories("Default", true); }},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.what);
