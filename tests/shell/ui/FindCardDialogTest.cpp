@@ -31,6 +31,21 @@ protected:
     int OnInvoked(wxMessageDialog*) const override { return wxID_OK; }
 };
 
+// Answers OK, noting whether the busy cursor was on while the box asked.
+class AnswerOkNotingBusy : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit AnswerOkNotingBusy(bool* busy) : mBusy(busy) {}
+
+protected:
+    int OnInvoked(wxMessageDialog*) const override {
+        *mBusy = wxIsBusy();
+        return wxID_OK;
+    }
+
+private:
+    bool* mBusy;
+};
+
 // Two categories with cards to find; a main-window-like frame with a list
 // in category mode on the first; a find dialog shown without its modal loop
 // so that the test can work in it.
@@ -182,11 +197,12 @@ TEST_F(FindCardDialogTest, DeletingInTheDialogReachesTheMainList) {
 }
 
 // A search reads the texts of every card and a sort every row of the list,
-// and so do the lists' reloads after a change of the current category:
-// each such read runs under the busy cursor, whether the search comes from
-// the button or from Enter, the sort from a header of the results or of the
-// main window's list, and the category from the button or a double click;
-// the cursor is back to normal afterwards.
+// and so do the lists' reloads after a delete in the results or a change
+// of the current category: each such read runs under the busy cursor,
+// whether the search comes from the button or from Enter, the sort from a
+// header of the results or of the main window's list, and the category
+// from the button or a double click; the cursor is back to normal
+// afterwards, and off while the delete's question waits for an answer.
 TEST_F(FindCardDialogTest, CommandsThatReadEveryRowRunUnderTheBusyCursor) {
     OpenDialog();
     const struct {
@@ -201,6 +217,13 @@ TEST_F(FindCardDialogTest, CommandsThatReadEveryRowRunUnderTheBusyCursor) {
         {"Enter in the field", [&] { Type("p", true); }},
         {"a header of the results", [&] { ClickAt(HeaderPoint(dialog->GetResultList()->GetListCtrl(), 1)); }},
         {"a header of the main list", [&] { ClickAt(HeaderPoint(mainList->GetListCtrl(), 2)); }},
+        {"Delete in the results",
+         [&] {
+             SelectRows(dialog->GetResultList()->GetListCtrl(), {2});
+             bool busyAtQuestion = true;
+             wxTEST_DIALOG(PressKey(WXK_DELETE), AnswerOkNotingBusy(&busyAtQuestion));
+             EXPECT_FALSE(busyAtQuestion);
+         }},
         {"Set as Current", [&] { MakeCurrentInCategories("Words", false); }},
         {"a double click on a category", [&] { MakeCurrentInCategories("Default", true); }},
     };
@@ -219,7 +242,8 @@ TEST_F(FindCardDialogTest, CommandsThatReadEveryRowRunUnderTheBusyCursor) {
         }
         EXPECT_FALSE(wxIsBusy());
     }
-    EXPECT_EQ(Found(), (std::vector<wxString>{"apple", "grape", "pear", "plum"}));  // sorted by the front
+    // Sorted by the front, less the deleted card.
+    EXPECT_EQ(Found(), (std::vector<wxString>{"apple", "grape", "plum"}));
 }
 
 // Runs the dialog's modal loop; act runs inside it. A timer ends a loop
