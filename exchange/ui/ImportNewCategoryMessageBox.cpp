@@ -38,15 +38,16 @@ bool ImportNewCategoryMessageBox::Create(const wxString& categoryName, wxWindow*
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     if (!wxDialog::Create(parent, id, caption, pos, size, style)) return false;
     CreateControls();
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
     // The label is a format; the name goes in only now, as plain text,
     // broken into lines that keep the box well inside the screen.
     const int widest = std::min(FromDIP(kWidestLine), wxGetDisplaySize().x - FromDIP(60));
     mText->SetLabelText(WrapToWidth(wxString::Format(mText->GetLabelText(), ShownName(categoryName)), widest,
                                     [this](const wxString& line) { return mText->GetTextExtent(line).x; }));
+    // Fitted and centred with the name in: centred at the size of the bare
+    // format, the box grew to the right of its place.
     GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    CentreOnTopLevelParent(this);
     return true;
 }
 

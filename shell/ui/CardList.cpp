@@ -1,6 +1,7 @@
 #include "shell/ui/CardList.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -215,6 +216,10 @@ void CardList::DeleteSelectedCards() {
     wxMessageDialog question(this, "Do you really want to delete the selected card(s)?", "Delete Card(s)",
                              wxOK | wxCANCEL | wxICON_EXCLAMATION);
     if (question.ShowModal() != wxID_OK) return;
+    // The lists read their rows again afterwards, a search list every card's
+    // texts: seconds on a large database. Off before a box that waits for
+    // the user.
+    std::optional<wxBusyCursor> busy(std::in_place);
     StoreFailure failure = StoreFailure::None;
     {
         // One commit for the whole selection instead of one per card, which
@@ -230,6 +235,7 @@ void CardList::DeleteSelectedCards() {
     }
     mList->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     mDatabase->NotifyObservers();
+    busy.reset();
     // Other failures stay silent: the list shows what is left.
     if (failure == StoreFailure::Damaged) {
         wxMessageBox(StoreFailureText(mDatabase, failure, _("The card(s) cannot be deleted from the database.")),

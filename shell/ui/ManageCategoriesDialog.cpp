@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include "shell/CategoryManagement.h"
 #include "shell/ui/UnseenButton.h"
@@ -246,6 +247,9 @@ void ManageCategoriesDialog::SetSelectedCategoryCurrent(wxCommandEvent&) {
 void ManageCategoriesDialog::MakeRowCurrent(long row) {
     if (row < 0 || row >= static_cast<long>(mRows.size())) return;
     const wxString name = mRows[row].Name;
+    // The main window reads the new category's rows and the list counts
+    // every category's cards again: about a second on a large database.
+    wxBusyCursor busy;
     SaveCurrentCategory(*mDatabase, name);
     mDatabase->NotifyObservers();
     RefreshCategoryList(name);

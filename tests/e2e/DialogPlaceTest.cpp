@@ -4,11 +4,15 @@
 // main window or a view inside it asks for them; and with room for their
 // controls when the toolkit has lost the frame of windows of their kind.
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "exchange/ui/ImportDialog.h"
+#include "exchange/ui/ImportNewCategoryMessageBox.h"
+#include "exchange/ui/ProgressDialog.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/FindCardDialog.h"
 #include "shell/ui/LearningProgress.h"
@@ -17,6 +21,7 @@
 #include "study/ui/IntroductionOptionsDialog.h"
 #include "study/ui/RescoreMessageBox.h"
 #include "study/ui/StudyPanel.h"
+#include "support/TempHome.h"
 #include "tests/e2e/ProgramTest.h"
 #include "tests/e2e/ScreenStack.h"
 
@@ -48,6 +53,23 @@ std::function<void(ModalScript&, Act)> Expect(const char* what) {
 
 std::function<void(DorvaneFrame*)> Menu(int id) {
     return [id](DorvaneFrame* frame) { ChooseMenu(frame, id); };
+}
+
+// Asked over the import's progress, which is over the import dialog, for a
+// category that the chosen file names and the database lacks; the name is
+// long enough for the question to wrap onto a second line.
+std::function<void(ModalScript&, Act)> ExpectNewCategoryQuestion() {
+    return [](ModalScript& script, Act act) {
+        const std::string path = MakeTempDir("import") + "/animals.txt";
+        std::ofstream(path) << "Front: der Hund\nBack: the dog\n"
+                               "Category: German A2, unit 7: animals, pets and life on the farm, with the exercises\n";
+        script.ChooseFile("Import Flashcards", path);
+        script.Run<ImportDialog>("the import dialog",
+                                 [](ImportDialog& dialog) { ClickButton(dialog.FindWindow(wxID_OK)); });
+        script.Run<ProgressDialog>("the import's progress");
+        script.Run<ImportNewCategoryMessageBox>("the new-category question",
+                                                [act](ImportNewCategoryMessageBox& box) { act(box); });
+    };
 }
 
 const DialogCase kDialogs[] = {
@@ -83,6 +105,7 @@ const DialogCase kDialogs[] = {
      Expect<ManageCategoriesDialog>("the category dialog")},
     {"LearningProgress", "Learning Progress", Menu(DorvaneFrame::kIdLearningProgress),
      Expect<LearningProgress>("the learning progress")},
+    {"NewCategory", "New Category", Menu(DorvaneFrame::kIdImport), ExpectNewCategoryQuestion()},
 };
 
 // What the desktop shows while a dialog is up.

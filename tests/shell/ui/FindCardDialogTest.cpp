@@ -1,6 +1,7 @@
 // The find dialog on a real database: typing and searching with real keys
 // and clicks, its search mode, deletes that reach the main window's list,
-// and what it keeps of its geometry and column widths.
+// the busy cursor over its long commands and those of the categories
+// dialog beside it, and what it keeps of its geometry and column widths.
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "shell/ui/CardList.h"
 #include "shell/ui/FindCardDialog.h"
+#include "shell/ui/ManageCategoriesDialog.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
 #include "support/GuiTest.h"
@@ -27,6 +29,21 @@ using namespace dorvane::test;
 class AnswerOk : public wxExpectModalBase<wxMessageDialog> {
 protected:
     int OnInvoked(wxMessageDialog*) const override { return wxID_OK; }
+};
+
+// Answers OK, noting whether the busy cursor was on while the box asked.
+class AnswerOkNotingBusy : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit AnswerOkNotingBusy(bool* busy) : mBusy(busy) {}
+
+protected:
+    int OnInvoked(wxMessageDialog*) const override {
+        *mBusy = wxIsBusy();
+        return wxID_OK;
+    }
+
+private:
+    bool* mBusy;
 };
 
 // Two categories with cards to find; a main-window-like frame with a list
@@ -87,6 +104,22 @@ protected:
     void ClickSearch() {
         wxButton* button = dialog->GetSearchButton();
         ClickAt(button->ClientToScreen(wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2)));
+    }
+
+    // Opens the categories dialog as the main window does, makes the named
+    // category current with its button (or a double click on its row) and
+    // closes the dialog with Escape.
+    void MakeCurrentInCategories(const wxString& name, bool doubleClick) {
+        ManageCategoriesDialog categories(&db, frame);
+        ShowModalAndDo(categories, [&] {
+            wxListCtrl* list = categories.GetList();
+            const long row = list->FindItem(-1, name);
+            ASSERT_GE(row, 0) << name;
+            ClickListRow(list, row, doubleClick);
+            if (!doubleClick) ClickButton(categories.FindWindow(ManageCategoriesDialog::kSetCurrentId));
+            PressKey(list, WXK_ESCAPE);
+        });
+        EXPECT_EQ(ReadConfigString("CurrentCategory", ""), name);
     }
 
     std::vector<wxString> Found() {
@@ -163,11 +196,14 @@ TEST_F(FindCardDialogTest, DeletingInTheDialogReachesTheMainList) {
     for (long row = 0; row < 2; ++row) EXPECT_NE(mainList->GetListCtrl()->GetItemText(row, 1), "apple");
 }
 
-// A search reads the texts of every card and a sort every row of the list:
-// each such read runs under the busy cursor, whether the search comes from
-// the button or from Enter, and the sort from a header of the results or of
-// the main window's list; the cursor is back to normal afterwards.
-TEST_F(FindCardDialogTest, SearchesAndSortsRunUnderTheBusyCursor) {
+// A search reads the texts of every card and a sort every row of the list,
+// and so do the lists' reloads after a delete in the results or a change
+// of the current category: each such read runs under the busy cursor,
+// whether the search comes from the button or from Enter, the sort from a
+// header of the results or of the main window's list, and the category
+// from the button or a double click; the cursor is back to normal
+// afterwards, and off while the delete's question waits for an answer.
+TEST_F(FindCardDialogTest, CommandsThatReadEveryRowRunUnderTheBusyCursor) {
     OpenDialog();
     const struct {
         const char* what;
@@ -181,6 +217,15 @@ TEST_F(FindCardDialogTest, SearchesAndSortsRunUnderTheBusyCursor) {
         {"Enter in the field", [&] { Type("p", true); }},
         {"a header of the results", [&] { ClickAt(HeaderPoint(dialog->GetResultList()->GetListCtrl(), 1)); }},
         {"a header of the main list", [&] { ClickAt(HeaderPoint(mainList->GetListCtrl(), 2)); }},
+        {"Delete in the results",
+         [&] {
+             SelectRows(dialog->GetResultList()->GetListCtrl(), {2});
+             bool busyAtQuestion = true;
+             wxTEST_DIALOG(PressKey(WXK_DELETE), AnswerOkNotingBusy(&busyAtQuestion));
+             EXPECT_FALSE(busyAtQuestion);
+         }},
+        {"Set as Current", [&] { MakeCurrentInCategories("Words", false); }},
+        {"a double click on a category", [&] { MakeCurrentInCategories("Default", true); }},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.what);
@@ -197,7 +242,8 @@ TEST_F(FindCardDialogTest, SearchesAndSortsRunUnderTheBusyCursor) {
         }
         EXPECT_FALSE(wxIsBusy());
     }
-    EXPECT_EQ(Found(), (std::vector<wxString>{"apple", "grape", "pear", "plum"}));  // sorted by the front
+    // Sorted by the front, less the deleted card.
+    EXPECT_EQ(Found(), (std::vector<wxString>{"apple", "grape", "plum"}));
 }
 
 // Runs the dialog's modal loop; act runs inside it. A timer ends a loop
