@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "store/LockWait.h"
 #include "store/Utf16.h"
 
 namespace dorvane {
@@ -157,7 +158,7 @@ int CardDatabase::Open(const wxString& path) {
     }
     mpDb = db;
     // Another process of the program may be importing into the same file.
-    sqlite3_busy_timeout(mpDb, kBusyTimeoutMs);
+    WaitForLocks(mpDb);
 
     // The probe and the schema in one transaction: a file is either left
     // with the whole schema or untouched.
@@ -414,7 +415,7 @@ int CardDatabase::CheckIntegrity() {
         sqlite3* checker = nullptr;
         rc = sqlite3_open_v2(file.c_str(), &checker, SQLITE_OPEN_READONLY, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(checker, kBusyTimeoutMs);
+            WaitForLocks(checker);
             rc = QuickCheck(checker);
         }
         sqlite3_close(checker);

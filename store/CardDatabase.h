@@ -64,7 +64,7 @@ public:
 
     // Why the calling thread's last operation on the store failed: Busy when
     // another copy of the program held the database beyond the wait (see
-    // StoreFailureText for the words to show).
+    // LockWait.h; StoreFailureText gives the words to show).
     StoreFailure GetLastFailure() const { return LastStoreFailure(this); }
 
     // True once SQLite has reported this store's file as damaged, on any
@@ -296,9 +296,6 @@ private:
     // store's lock.
     void ForbidWrites() const;
 
-    // How long an operation waits for another connection's lock before it
-    // fails as busy: another copy of the program may be writing the file.
-    static constexpr int kBusyTimeoutMs = 5000;
     // SQLite's own page cache limit (KiB, as cache_size holds it).
     static constexpr int kUsualCacheSize = -2000;
 

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "store/CardDatabase.h"
+#include "store/LockWait.h"
 
 namespace dorvane {
 namespace {
@@ -126,7 +127,7 @@ int CardDatabase::ExecuteSqlWithoutWaiting(const char* sql) {
     if (!mpDb) return -1;
     sqlite3_busy_timeout(mpDb, 0);
     const int result = ExecuteSql(sql);
-    sqlite3_busy_timeout(mpDb, kBusyTimeoutMs);
+    WaitForLocks(mpDb);
     return result;
 }
 

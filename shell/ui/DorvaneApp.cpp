@@ -25,6 +25,7 @@
 #include "shell/ui/OpenDatabase.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
+#include "store/LockWait.h"
 #include "store/TextHelpers.h"
 
 namespace dorvane {
@@ -66,6 +67,11 @@ bool DorvaneApp::Initialize(int& argc, wxChar** argv) {
 }
 
 bool DorvaneApp::OnInit() {
+    mLockWaitBudget = std::make_unique<LockWaitBudget>();
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (mLockWaitBudget) mLockWaitBudget->Renew();
+        event.Skip();
+    });
     SetVendorName(kVendorName);
     SetAppName(kAppName);
     if (!wxApp::OnInit()) return false;
@@ -187,6 +193,7 @@ void CloseSplashWithWindow(wxSplashScreen* splash, wxTopLevelWindow* window) {
 int DorvaneApp::OnExit() {
     mInstanceServer.reset();
     mInstanceLock.reset();
+    mLockWaitBudget.reset();
     return wxApp::OnExit();
 }
 

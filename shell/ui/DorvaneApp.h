@@ -16,6 +16,7 @@ namespace dorvane {
 
 class InstanceLock;
 class InstanceServer;
+class LockWaitBudget;
 
 // Told of the moments that the tests running the built program wait for;
 // the program users run has none.
@@ -60,6 +61,10 @@ private:
     wxSplashScreen* ShowSplash(const wxString& splashPath);
 
     AppWatcher* mWatcher;
+    // The GUI thread's wait for another program's lock on the database,
+    // renewed whenever the thread idles: one command, however many
+    // statements it runs, waits no longer than that in all.
+    std::unique_ptr<LockWaitBudget> mLockWaitBudget;
     wxWeakRef<wxFrame> mMainWindow;
     std::unique_ptr<InstanceServer> mInstanceServer;
     std::unique_ptr<InstanceLock> mInstanceLock;
