@@ -34,7 +34,7 @@ wxString UnreadableCardText() {
 
 void ReadCardListRows(CardDatabase* database, const CardListQuery& query, std::vector<std::int64_t>& rows) {
     rows.clear();
-    if (!database) return;
+    if (!database || (!query.categoryMode && query.searchText.empty())) return;
     std::int32_t count = 0;
     if (database->CountAllCards(count) == 0 && count > 0) rows.reserve(static_cast<std::size_t>(count));
     const wxString order = CardListSortText(query.sortColumn);

@@ -42,8 +42,9 @@ struct CardListQuery {
 };
 
 // Replaces rows with the ROWIDs that the query selects, in its sort order.
-// No database, or an empty search text in search mode, gives no rows;
-// failed reads are not reported: the rows read before the failure stay.
+// No database, or an empty search text in search mode, gives no rows and
+// reads nothing; failed reads are not reported: the rows read before the
+// failure stay.
 void ReadCardListRows(CardDatabase* database, const CardListQuery& query, std::vector<std::int64_t>& rows);
 
 // Cards by row number, read one at a time as the list paints them. A miss

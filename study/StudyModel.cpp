@@ -104,10 +104,11 @@ int StudyModel::ShowNextStep() {
     if (mSide == CardSide::Front) {
         mSide = CardSide::Back;
     } else {
+        ShownCard kept = KeepShownCard();
         mSide = CardSide::Front;
         if (IsLiveCard()) {
             result = applyScore();
-            LoadCurrentCard();
+            if (!ShowAgainWhileInUse(result, kept)) LoadCurrentCard();
         } else {
             const HistoryEntry* entry = ShownHistoryEntry();
             // The prior state belongs to the entry's card only: never write it
@@ -117,12 +118,31 @@ int StudyModel::ShowNextStep() {
                 StateInDirection(mCurrentCard, entry->Direction) = entry->PriorState;
                 result = applyScore();
             }
-            --mHistoryIndex;
-            LoadCurrentCard();
+            if (!ShowAgainWhileInUse(result, kept)) {
+                --mHistoryIndex;
+                LoadCurrentCard();
+            }
         }
     }
     NotifyObservers(0);
     return result;
+}
+
+StudyModel::ShownCard StudyModel::KeepShownCard() const {
+    return {mCurrentCard, mCurrentDirection, mScore, mStudiedCardId, mStudiedDirection, mHistoryIndex, mHistory};
+}
+
+bool StudyModel::ShowAgainWhileInUse(int result, ShownCard& kept) {
+    if (result == 0 || mScoreWriteFailure != StoreFailure::Busy) return false;
+    mCurrentCard = std::move(kept.card);
+    mCurrentDirection = kept.direction;
+    mScore = kept.score;
+    mStudiedCardId = kept.studiedId;
+    mStudiedDirection = kept.studiedDirection;
+    mHistoryIndex = kept.historyIndex;
+    mHistory = std::move(kept.history);
+    mSide = CardSide::Back;
+    return true;
 }
 
 void StudyModel::ShowPreviousStep() {

@@ -198,6 +198,23 @@ private:
     void SetEmptyFlags();
     void ResetEarlyReviewCounters(ReviewState& state);
 
+    // What a score changes in memory before its write.
+    struct ShownCard {
+        FlashCard card;
+        ReviewDirection direction;
+        int score;
+        dorvane::CardId studiedId;
+        ReviewDirection studiedDirection;
+        int historyIndex;
+        std::list<HistoryEntry> history;
+    };
+    ShownCard KeepShownCard() const;
+    // After a score's write failed (result -1): when another program held
+    // the database, shows the kept card's back again with its score, so that
+    // the score can be given again once the database is free, and gives
+    // true. The next card is not chosen then: it could not be read either.
+    bool ShowAgainWhileInUse(int result, ShownCard& kept);
+
     std::vector<std::unique_ptr<ModelObserverCallback>> mObservers;
     CardDatabase* mDatabase = nullptr;
     MaintenanceNotifier* mNotifier = nullptr;

@@ -106,17 +106,23 @@ void CardList::SetDatabase(CardDatabase* database) {
     if (database == mDatabase) return;
     if (mDatabase) mDatabase->RemoveObserver(&mObserver);
     mDatabase = database;
-    if (mDatabase) {
-        mDatabase->AddObserver(&mObserver);
-        mQuery.categoryId = LoadCurrentCategoryId(*mDatabase);
-    }
+    if (mDatabase) mDatabase->AddObserver(&mObserver);
+    LoadCategory();
     Reload();
 }
 
 void CardList::SetCategoryMode(bool on) {
     if (on == mQuery.categoryMode) return;
     mQuery.categoryMode = on;
+    LoadCategory();
     Reload();
+}
+
+void CardList::LoadCategory() {
+    // A list of search results reads nothing before its first search: the
+    // find dialog opens at once even while another program holds the
+    // database.
+    if (mDatabase && mQuery.categoryMode) mQuery.categoryId = LoadCurrentCategoryId(*mDatabase);
 }
 
 void CardList::SetSearchText(const wxString& text) {
@@ -127,7 +133,7 @@ void CardList::SetSearchText(const wxString& text) {
 
 void CardList::OnDatabaseChanged(ObserverRegistry* registry) {
     if (!mDatabase || registry != static_cast<ObserverRegistry*>(mDatabase)) return;
-    mQuery.categoryId = LoadCurrentCategoryId(*mDatabase);
+    LoadCategory();
     Reload();
 }
 
@@ -221,6 +227,8 @@ void CardList::DeleteSelectedCards() {
     // the user.
     std::optional<wxBusyCursor> busy(std::in_place);
     StoreFailure failure = StoreFailure::None;
+    std::int64_t changesBefore = 0;
+    mDatabase->GetTotalChanges(changesBefore);
     {
         // One commit for the whole selection instead of one per card, which
         // would take minutes for a large one.
@@ -233,11 +241,19 @@ void CardList::DeleteSelectedCards() {
         if (transaction.IsActive() && transaction.Commit() != 0 && failure == StoreFailure::None)
             failure = mDatabase->GetLastFailure();
     }
-    mList->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    mDatabase->NotifyObservers();
+    std::int64_t changesAfter = changesBefore;
+    mDatabase->GetTotalChanges(changesAfter);
+    // With nothing deleted because another program holds the database, the
+    // views keep what they show: reading it again would fail as well.
+    if (failure != StoreFailure::Busy || changesAfter != changesBefore) {
+        mList->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        mDatabase->NotifyObservers();
+    }
     busy.reset();
-    // Other failures stay silent: the list shows what is left.
-    if (failure == StoreFailure::Damaged) {
+    // Other failures stay silent: the list shows what is left. Another
+    // program holding the database leaves the list as it was, and may let
+    // go of it soon.
+    if (failure == StoreFailure::Damaged || failure == StoreFailure::Busy) {
         wxMessageBox(StoreFailureText(mDatabase, failure, _("The card(s) cannot be deleted from the database.")),
                      _("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
     }

@@ -96,6 +96,8 @@ private:
     void Init();
     void CreateControls();
     void OnDatabaseChanged(ObserverRegistry* registry);
+    // The current category, for a list that shows one.
+    void LoadCategory();
     const FlashCard* GetCachedCard(long row);
     long FirstFocusedSelectedRow() const;
     // The selected rows, ascending; selects the given ascending rows.

@@ -37,6 +37,7 @@
 #include "store/WindowPlacement.h"
 #include "store/ui/ColourText.h"
 #include "store/ui/DamageWatch.h"
+#include "store/ui/InUseBox.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/CardEditorFields.h"
 #include "study/IntroductionOptions.h"
@@ -448,7 +449,9 @@ wxBitmap DorvaneFrame::LoadMenuBitmap(const wxString& name) {
 }
 
 void DorvaneFrame::ShowManageCategories() {
+    StartCommandReads(*mDatabase);
     ManageCategoriesDialog dialog(mDatabase.get(), this);
+    if (TellIfInUse(*mDatabase, this, _("The categories cannot be read from the database."))) return;
     dialog.ShowModal();
 }
 
@@ -522,8 +525,11 @@ void DorvaneFrame::OnImport(wxCommandEvent&) {
     {
         ImportDialog dialog(this);
         dialog.SetFileName(files.GetPath());
+        // The preview reads the categories, as the import will.
+        StartCommandReads(*mDatabase);
         dialog.SetDatabase(mDatabase.get());
         dialog.AutoDetectDelimiter();
+        if (TellIfInUse(*mDatabase, this, _("The categories cannot be read from the database."))) return;
         if (dialog.ShowModal() != wxID_OK) return;
         followUp = FollowUpImport(dialog.GetCategoryNames());
     }

@@ -9,6 +9,7 @@
 #include "shell/ui/CardList.h"
 #include "shell/ui/UnseenButton.h"
 #include "store/ConfigStore.h"
+#include "store/ui/InUseBox.h"
 #include "store/ui/WindowGeometry.h"
 
 namespace dorvane {
@@ -81,9 +82,15 @@ void FindCardDialog::SetDatabase(CardDatabase* database) {
 }
 
 void FindCardDialog::RunSearch() {
-    // A search reads the texts of every card: seconds on a large database.
-    wxBusyCursor busy;
-    mResultList->SetSearchText(mSearchField->GetValue());
+    {
+        // A search reads the texts of every card: seconds on a large database.
+        wxBusyCursor busy;
+        if (mDatabase) StartCommandReads(*mDatabase);
+        mResultList->SetSearchText(mSearchField->GetValue());
+    }
+    if (mDatabase && TellIfInUse(*mDatabase, this, _("The cards cannot be read from the database.")))
+        // So that the same text searches again.
+        mResultList->SetSearchText(wxString());
 }
 
 void FindCardDialog::OnClose(wxCloseEvent& event) {

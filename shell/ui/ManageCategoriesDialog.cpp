@@ -15,6 +15,7 @@
 #include "store/CurrentCategory.h"
 #include "store/StoreFailure.h"
 #include "store/WindowPlacement.h"
+#include "store/ui/InUseBox.h"
 #include "store/ui/WindowGeometry.h"
 #include "store/TextHelpers.h"
 
@@ -173,7 +174,9 @@ void ManageCategoriesDialog::AddCategoryPrompt(wxCommandEvent&) {
                                             _("Add Category"), wxString(), this, wxDefaultCoord, wxDefaultCoord,
                                             true);
     if (!AddCategoryAndMakeCurrent(*mDatabase, name)) return;
-    TellIfDamaged(wxString::Format(_("The category \"%s\" cannot be created in the database."), ShownName(name)));
+    if (TellIfDamagedOrInUse(
+            wxString::Format(_("The category \"%s\" cannot be created in the database."), ShownName(name))))
+        return;
     mDatabase->NotifyObservers();
     RefreshCategoryList(name);
 }
@@ -196,11 +199,15 @@ void ManageCategoriesDialog::DeleteRow(long row) {
                          "Cannot Delete Category", wxOK | wxCENTRE);
             return;
         case DeleteOutcome::CountFailed:
+            if (TellIfDamagedOrInUse(wxString::Format(_("The category \"%s\" cannot be deleted from the database."),
+                                                      ShownName(mRows[static_cast<std::size_t>(row)].Name))))
+                return;
             RefreshCategoryList(wxString());
             return;
         case DeleteOutcome::DeleteFailed:
-            TellIfDamaged(wxString::Format(_("The category \"%s\" cannot be deleted from the database."),
-                                           ShownName(mRows[static_cast<std::size_t>(row)].Name)));
+            if (TellIfDamagedOrInUse(wxString::Format(_("The category \"%s\" cannot be deleted from the database."),
+                                                      ShownName(mRows[static_cast<std::size_t>(row)].Name))))
+                return;
             mDatabase->NotifyObservers();
             RefreshCategoryList(wxString());
             return;
@@ -227,10 +234,10 @@ void ManageCategoriesDialog::RenameSelectedCategory(wxCommandEvent&) {
                             this) == wxOK;
     });
     if (outcome == RenameOutcome::Unchanged || outcome == RenameOutcome::Cancelled) return;
-    if (outcome == RenameOutcome::Failed) {
-        TellIfDamaged(
-            wxString::Format(_("The category \"%s\" cannot be renamed in the database."), ShownName(oldName)));
-    }
+    if (outcome == RenameOutcome::Failed &&
+        TellIfDamagedOrInUse(
+            wxString::Format(_("The category \"%s\" cannot be renamed in the database."), ShownName(oldName))))
+        return;
     mDatabase->NotifyObservers();
     RefreshCategoryList(newName);
 }
@@ -247,10 +254,14 @@ void ManageCategoriesDialog::SetSelectedCategoryCurrent(wxCommandEvent&) {
 void ManageCategoriesDialog::MakeRowCurrent(long row) {
     if (row < 0 || row >= static_cast<long>(mRows.size())) return;
     const wxString name = mRows[row].Name;
+    StartCommandReads(*mDatabase);
+    SaveCurrentCategory(*mDatabase, name);
+    if (TellIfInUse(*mDatabase, this,
+                    wxString::Format(_("The category \"%s\" cannot be set as current."), ShownName(name))))
+        return;
     // The main window reads the new category's rows and the list counts
     // every category's cards again: about a second on a large database.
     wxBusyCursor busy;
-    SaveCurrentCategory(*mDatabase, name);
     mDatabase->NotifyObservers();
     RefreshCategoryList(name);
 }
@@ -265,9 +276,11 @@ void ManageCategoriesDialog::OnListKeyDown(wxListEvent& event) {
     }
 }
 
-void ManageCategoriesDialog::TellIfDamaged(const wxString& text) {
-    if (mDatabase->GetLastFailure() != StoreFailure::Damaged) return;
+bool ManageCategoriesDialog::TellIfDamagedOrInUse(const wxString& text) {
+    const StoreFailure failure = mDatabase->GetLastFailure();
+    if (failure != StoreFailure::Damaged && failure != StoreFailure::Busy) return false;
     wxMessageBox(StoreFailureText(mDatabase, text), _("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    return failure == StoreFailure::Busy;
 }
 
 void ManageCategoriesDialog::Finish() {

@@ -18,6 +18,7 @@
 #include "store/CurrentCategory.h"
 #include "store/StoreFailure.h"
 #include "store/ui/DefaultButton.h"
+#include "store/ui/InUseBox.h"
 #include "store/ui/WindowGeometry.h"
 #include "study/CardEditorFields.h"
 #include "study/ui/EditSchedulePanel.h"
@@ -217,7 +218,7 @@ void EditCardDialog::CreateControls() {
     // with the dialog, and scrolls what it cannot show.
     mCategory->SetMinSize(wxSize(mCategory->GetBestSize().x, -1));
     CategoryList categories;
-    if (!mDatabase || mDatabase->ReadAllCategories(categories) != 0) wxLogError(_("Unable to get category list"));
+    if (!mDatabase || mDatabase->ReadAllCategories(categories) != 0) LogUnreadCategories();
     for (const CategoryRecord& category : categories) mCategory->Append(category.Name);
 
     // Hidden schedules are taken out of the notebook, not destroyed: OK
@@ -262,7 +263,7 @@ void EditCardDialog::SetControlsFromCard() {
     bool readFailed = false;
     const wxString category =
         mDatabase ? CategoryNameForEditing(*mDatabase, mCard.CategoryId, readFailed) : DefaultCategoryName();
-    if (readFailed) wxLogError(_("Unable to get category list"));
+    if (readFailed) LogUnreadCategories();
     mCategory->SetValue(category);
     mAuthor->SetValue(mCard.Author);
     mChapter->SetValue(mCard.Chapter);
@@ -333,10 +334,20 @@ void EditCardDialog::Finish(int result) {
     }
 }
 
+void EditCardDialog::LogUnreadCategories() {
+    // Another program holding the database is told by EditCard instead,
+    // which keeps the editor shut.
+    if (!mDatabase || mDatabase->GetLastFailure() != StoreFailure::Busy) wxLogError(_("Unable to get category list"));
+}
+
 void EditCard(wxWindow* parent, CardDatabase* database, const FlashCard& card) {
     if (!database) return;
+    StartCommandReads(*database);
     EditCardDialog dialog(database, parent);
     dialog.SetCard(card);
+    // Without the categories the card's own would show as "Default", and OK
+    // would move the card there.
+    if (TellIfInUse(*database, parent, _("The categories cannot be read from the database."))) return;
     dialog.ShowModal();
 }
 

@@ -68,6 +68,9 @@ private:
     // typing replaces it.
     void SelectPlaceholder(wxTextCtrl* field, wxString FlashCard::*side);
     void SetControlsFromCard();
+    // "Unable to get category list", unless another program holds the
+    // database.
+    void LogUnreadCategories();
     void Finish(int result);
 
     CardDatabase* mDatabase = nullptr;

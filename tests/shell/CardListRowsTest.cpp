@@ -94,9 +94,18 @@ TEST_F(CardListRowsTest, SearchModeSearchesEveryCategoryAndNeedsAText) {
     ReadCardListRows(&db, query, rows);
     EXPECT_EQ(Fronts(rows), (std::vector<wxString>{"alpha", "delta"}));  // Mike before Notes
 
+    // Without a text nothing is read at all: the find dialog opens at once
+    // while another program holds the database.
     query.searchText.clear();
+    CardDatabase other;
+    ASSERT_EQ(other.Open(wxString::FromUTF8(path)), 0);
+    ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
+    ASSERT_EQ(db.ExecuteSql("PRAGMA busy_timeout=0"), 0);
+    NoteStoreFailure(&db, StoreFailure::None);
     ReadCardListRows(&db, query, rows);
     EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(db.GetLastFailure(), StoreFailure::None) << "a read was tried";
+    ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
 
     // A category mode query with a category that has no card, and no database.
     query.categoryMode = true;

@@ -218,6 +218,55 @@ TEST_F(StudyModelTest, FailedWriteIsReported) {
     EXPECT_FALSE(IsNullCardId(model->GetCurrentCardId())) << "the model has moved on to a card";
 }
 
+// A score that another program keeps from the store is not lost: the card
+// stays on show, back up, with the score given, and the same Next writes it
+// once the other program lets go. So for a new score and for a rescore of a
+// card in the history.
+class ScoreKeptFromTheStore : public StudyModelTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ScoreKeptFromTheStore, ByAnotherProgramIsGivenAgain) {
+    const CardId id = Add(Due("card", 100.0f, 300));
+    Add(NewCard("next"));
+    auto model = MakeModel();
+    if (GetParam()) {
+        ASSERT_EQ(Score(*model, 0), 0);
+        model->ShowPreviousStep();
+        ASSERT_TRUE(CardIdEquals(model->GetCurrentCardId(), id));
+    } else {
+        model->ShowNextStep();
+    }
+    const FlashCard before = Read(id);
+    const std::size_t history = model->GetHistorySize();
+    const int historyIndex = model->GetHistoryIndex();
+    CardDatabase other;
+    ASSERT_EQ(other.Open(path), 0);
+    ASSERT_EQ(db->ExecuteSql("PRAGMA busy_timeout=0"), 0);
+    ASSERT_EQ(other.ExecuteSql("BEGIN EXCLUSIVE"), 0);
+    model->SetScore(4);
+
+    EXPECT_EQ(model->ShowNextStep(), -1);
+    EXPECT_EQ(model->GetScoreWriteFailure(), StoreFailure::Busy);
+    EXPECT_TRUE(CardIdEquals(model->GetCurrentCardId(), id));
+    EXPECT_EQ(model->GetSide(), CardSide::Back);
+    EXPECT_EQ(model->GetScore(), 4);
+    EXPECT_EQ(model->GetHistorySize(), history);
+    EXPECT_EQ(model->GetHistoryIndex(), historyIndex);
+    EXPECT_EQ(model->GetCardSideText(), "card back");
+
+    ASSERT_EQ(other.ExecuteSql("ROLLBACK"), 0);
+    EXPECT_EQ(model->ShowNextStep(), 0);
+    const FlashCard stored = Read(id);
+    EXPECT_EQ(stored.Forward.LastScore, 4);
+    EXPECT_NE(stored.Forward.ReviewInterval, before.Forward.ReviewInterval);
+    EXPECT_EQ(model->GetHistoryIndex(), -1);
+    EXPECT_EQ(model->GetHistorySize(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewScoreAndRescore, ScoreKeptFromTheStore, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Rescore" : "NewScore");
+                         });
+
 // --- empty states ----------------------------------------------------------
 
 TEST_F(StudyModelTest, EmptyStates) {
