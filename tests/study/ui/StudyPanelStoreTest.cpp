@@ -95,8 +95,11 @@ TEST_F(StudyPanelStoreTest, RescoreQuestionOnPreviousWritesNothing) {
         EXPECT_EQ(ViewerText(), "alpha back");
         EXPECT_EQ(ShownScore(), 3) << "the older card's stored score";
         EXPECT_TRUE(FlashCardEquals(Read(beta), storedBeta));
+        // The button keeps the keys for a double click's time after its
+        // click, as a user's click leaves them; then the panel takes them.
+        ASSERT_TRUE(test::WaitUntil([this] { return wxWindow::FindFocus() == panel; }, 5000));
         // Back to the live card, through both history cards unchanged.
-        for (int i = 0; i < 4; ++i) Press(WXK_RIGHT);
+        for (int i = 0; i < 3; ++i) Press(WXK_RIGHT);
         ASSERT_EQ(ViewerText(), "gamma");
     }
     // Left never asks.
