@@ -25,7 +25,6 @@
 #include "shell/ui/OpenDatabase.h"
 #include "store/CardDatabase.h"
 #include "store/ConfigStore.h"
-#include "store/LockWait.h"
 #include "store/TextHelpers.h"
 
 namespace dorvane {
@@ -53,7 +52,12 @@ bool AnotherCopyServes(const wxString& service) {
 
 }  // namespace
 
-DorvaneApp::DorvaneApp(AppWatcher* watcher) : mWatcher(watcher) {}
+DorvaneApp::DorvaneApp(AppWatcher* watcher) : mWatcher(watcher) {
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        mLockWaitBudget.Renew();
+        event.Skip();
+    });
+}
 DorvaneApp::~DorvaneApp() = default;
 
 bool DorvaneApp::Initialize(int& argc, wxChar** argv) {
@@ -67,11 +71,6 @@ bool DorvaneApp::Initialize(int& argc, wxChar** argv) {
 }
 
 bool DorvaneApp::OnInit() {
-    mLockWaitBudget = std::make_unique<LockWaitBudget>();
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-        if (mLockWaitBudget) mLockWaitBudget->Renew();
-        event.Skip();
-    });
     SetVendorName(kVendorName);
     SetAppName(kAppName);
     if (!wxApp::OnInit()) return false;
@@ -193,7 +192,6 @@ void CloseSplashWithWindow(wxSplashScreen* splash, wxTopLevelWindow* window) {
 int DorvaneApp::OnExit() {
     mInstanceServer.reset();
     mInstanceLock.reset();
-    mLockWaitBudget.reset();
     return wxApp::OnExit();
 }
 

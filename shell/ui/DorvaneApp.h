@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include "store/LockWait.h"
+
 class wxSplashScreen;
 class wxTopLevelWindow;
 
@@ -16,7 +18,6 @@ namespace dorvane {
 
 class InstanceLock;
 class InstanceServer;
-class LockWaitBudget;
 
 // Told of the moments that the tests running the built program wait for;
 // the program users run has none.
@@ -64,7 +65,7 @@ private:
     // The GUI thread's wait for another program's lock on the database,
     // renewed whenever the thread idles: one command, however many
     // statements it runs, waits no longer than that in all.
-    std::unique_ptr<LockWaitBudget> mLockWaitBudget;
+    LockWaitBudget mLockWaitBudget;
     wxWeakRef<wxFrame> mMainWindow;
     std::unique_ptr<InstanceServer> mInstanceServer;
     std::unique_ptr<InstanceLock> mInstanceLock;

@@ -279,7 +279,7 @@ void ManageCategoriesDialog::OnListKeyDown(wxListEvent& event) {
 bool ManageCategoriesDialog::TellIfDamagedOrInUse(const wxString& text) {
     const StoreFailure failure = mDatabase->GetLastFailure();
     if (failure != StoreFailure::Damaged && failure != StoreFailure::Busy) return false;
-    wxMessageBox(StoreFailureText(mDatabase, text), _("Error"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    TellStoreFailure(*mDatabase, this, text);
     return failure == StoreFailure::Busy;
 }
 

@@ -10,9 +10,13 @@ namespace dorvane {
 
 void StartCommandReads(CardDatabase& database) { NoteStoreFailure(&database, StoreFailure::None); }
 
+void TellStoreFailure(CardDatabase& database, wxWindow* parent, const wxString& text) {
+    wxMessageBox(StoreFailureText(&database, text), _("Error"), wxOK | wxCENTRE | wxICON_ERROR, parent);
+}
+
 bool TellIfInUse(CardDatabase& database, wxWindow* parent, const wxString& text) {
     if (database.GetLastFailure() != StoreFailure::Busy) return false;
-    wxMessageBox(StoreFailureText(&database, text), _("Error"), wxOK | wxCENTRE | wxICON_ERROR, parent);
+    TellStoreFailure(database, parent, text);
     return true;
 }
 

@@ -15,6 +15,10 @@ class CardDatabase;
 // on the store, so that an earlier command's failure is not taken for theirs.
 void StartCommandReads(CardDatabase& database);
 
+// The error box of a store failure on the calling thread: text and its cause
+// (see StoreFailureText) over parent.
+void TellStoreFailure(CardDatabase& database, wxWindow* parent, const wxString& text);
+
 // After them: when the last of them failed because another program held the
 // database, shows text with that cause in an error box over parent and gives
 // true.

@@ -313,8 +313,7 @@ void EditCardDialog::OnOK(wxCommandEvent&) {
     // A card the store refused is not passed off as stored: the dialog stays
     // open with the user's typing, to try again or cancel.
     if (StoreEditedCard(*mDatabase, mCard) != 0) {
-        wxMessageBox(StoreFailureText(mDatabase, _("The card cannot be saved in the database.")), _("Error"),
-                     wxOK | wxCENTRE | wxICON_ERROR, this);
+        TellStoreFailure(*mDatabase, this, _("The card cannot be saved in the database."));
         return;
     }
     SaveWindowGeometry(kAppName, kGeometryKey, this);

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include <sqlite3.h>
-#include <wx/stattext.h>
 #include <wx/textdlg.h>
 
 #include "exchange/ui/ImportDialog.h"
@@ -160,12 +159,6 @@ protected:
     }
 };
 
-// A count the learning progress shows.
-wxString Shown(wxDialog& dialog, int id) {
-    auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(id));
-    return label ? label->GetLabel() : wxString("<missing>");
-}
-
 // A command as the user gives it, with what it brings up in either try, and
 // what the database holds once it has worked.
 struct Command {
@@ -182,8 +175,9 @@ std::vector<Command> Commands(const std::string& importFile) {
     const auto firstRow = [](const Try& t) {
         wxListCtrl* list = t.frame->GetCardList()->GetListCtrl();
         EXPECT_GT(list->GetItemCount(), 0) << "the list lost its rows";
-        if (list->GetItemCount() > 0) ClickListRow(list, 0);
-        return FrontsOf(t.frame->GetCardList()).empty() ? wxString() : FrontsOf(t.frame->GetCardList()).front();
+        if (list->GetItemCount() == 0) return wxString();
+        ClickListRow(list, 0);
+        return FrontsOf(t.frame->GetCardList()).front();
     };
     auto edited = std::make_shared<wxString>();
     auto deleted = std::make_shared<wxString>();
@@ -270,7 +264,7 @@ std::vector<Command> Commands(const std::string& importFile) {
              t.Failure("The learning progress cannot be read from the database.\n" + kInUse);
              if (!t.locked) {
                  t.script.Run<LearningProgress>("the learning progress", [](LearningProgress& dialog) {
-                     EXPECT_EQ(Shown(dialog, LearningProgress::kTotalId), wxString::Format("%d", kCards));
+                     EXPECT_EQ(LabelOf(&dialog, LearningProgress::kTotalId), wxString::Format("%d", kCards));
                      PressKey(&dialog, WXK_ESCAPE);
                  });
              }

@@ -8,7 +8,6 @@
 
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -286,12 +285,9 @@ TEST_F(DamagedStore, FromTheMomentTheWindowKnowsNothingWritesToTheFile) {
     {
         ModalScript script;
         script.Run<LearningProgress>("the learning progress", [](LearningProgress& dialog) {
-            const auto shown = [&dialog](int id) {
-                auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(id));
-                return label ? label->GetLabel() : wxString("<missing>");
-            };
-            EXPECT_EQ(shown(LearningProgress::kTotalId), wxString::Format("%d", kCards));
-            EXPECT_EQ(shown(LearningProgress::kForwardIds[2]), wxString::Format("%d", kCards)) << "waiting";
+            EXPECT_EQ(LabelOf(&dialog, LearningProgress::kTotalId), wxString::Format("%d", kCards));
+            EXPECT_EQ(LabelOf(&dialog, LearningProgress::kForwardIds[2]), wxString::Format("%d", kCards))
+                << "waiting";
             PressKey(&dialog, WXK_ESCAPE);
         });
         PressKeyOn(Viewer(), 'P', wxMOD_CONTROL);

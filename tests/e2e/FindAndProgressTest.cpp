@@ -93,14 +93,10 @@ TEST_F(FindAndProgress, FindSearchesEveryCategoryAndTheProgressShowsTheFilesCoun
     {
         ModalScript script;
         script.Run<LearningProgress>("the learning progress", [&](LearningProgress& dialog) {
-            auto shown = [&](int id) {
-                auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(id));
-                return label ? label->GetLabel() : wxString("<missing>");
-            };
-            EXPECT_EQ(shown(LearningProgress::kTotalId), wxString::Format("%d", total));
+            EXPECT_EQ(LabelOf(&dialog, LearningProgress::kTotalId), wxString::Format("%d", total));
             for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(shown(LearningProgress::kForwardIds[i]), wxString::Format("%d", forward[i])) << i;
-                EXPECT_EQ(shown(LearningProgress::kReverseIds[i]), wxString::Format("%d", reverse[i])) << i;
+                EXPECT_EQ(LabelOf(&dialog, LearningProgress::kForwardIds[i]), wxString::Format("%d", forward[i])) << i;
+                EXPECT_EQ(LabelOf(&dialog, LearningProgress::kReverseIds[i]), wxString::Format("%d", reverse[i])) << i;
             }
             PressKey(&dialog, WXK_ESCAPE);
         });
@@ -167,7 +163,7 @@ TEST_F(ProgramTest, TheProgressOfAMillionCardsKeepsEveryTextInsideItsBox) {
     {
         ModalScript script;
         script.Run<LearningProgress>("the learning progress", [&](LearningProgress& dialog) {
-            waiting = dynamic_cast<wxStaticText*>(dialog.FindWindow(LearningProgress::kForwardIds[2]))->GetLabel();
+            waiting = LabelOf(&dialog, LearningProgress::kForwardIds[2]);
             const wxRect client = dialog.GetClientRect();
             ForEachBox(dialog.GetSizer(), [&](wxStaticBox* box, const std::vector<wxWindow*>& inside) {
                 ++boxes;

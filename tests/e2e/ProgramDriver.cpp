@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -179,6 +180,11 @@ CardList* SearchIn(FindCardDialog& dialog, const wxString& text) {
     TypeInto(field, text);
     PressKey(field, WXK_RETURN);
     return results;
+}
+
+wxString LabelOf(wxWindow* dialog, int id) {
+    auto* label = dynamic_cast<wxStaticText*>(dialog->FindWindow(id));
+    return label ? label->GetLabel() : wxString("<missing>");
 }
 
 wxString StoredSetting(const Account& account, const wxString& key) {

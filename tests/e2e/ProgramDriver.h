@@ -82,6 +82,9 @@ CardViewer* ViewerOf(DorvaneFrame* frame);
 // In the find dialog: the text typed into its search field and Enter
 // pressed there; its result list, null (and a failure) when it has none.
 CardList* SearchIn(FindCardDialog& dialog, const wxString& text);
+// The text of a dialog's label by its id ("<missing>" when it has none), such
+// as a count of the learning progress.
+wxString LabelOf(wxWindow* dialog, int id);
 
 // A value of the account's settings file as it is on disk; empty when the
 // key is not there.
