@@ -40,7 +40,7 @@ void ReadCardListRows(CardDatabase* database, const CardListQuery& query, std::v
     const wxString order = CardListSortText(query.sortColumn);
     if (query.categoryMode) {
         database->ReadRowIdsByCategory(rows, query.categoryId, order);
-    } else if (!query.searchText.empty()) {
+    } else {
         database->SearchRowIds(rows, query.searchText, order);
     }
 }

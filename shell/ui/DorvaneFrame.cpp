@@ -451,7 +451,7 @@ wxBitmap DorvaneFrame::LoadMenuBitmap(const wxString& name) {
 void DorvaneFrame::ShowManageCategories() {
     StartCommandReads(*mDatabase);
     ManageCategoriesDialog dialog(mDatabase.get(), this);
-    if (TellIfInUse(*mDatabase, this, _("The categories cannot be read from the database."))) return;
+    if (TellIfCategoriesInUse(*mDatabase, this)) return;
     dialog.ShowModal();
 }
 
@@ -529,7 +529,7 @@ void DorvaneFrame::OnImport(wxCommandEvent&) {
         StartCommandReads(*mDatabase);
         dialog.SetDatabase(mDatabase.get());
         dialog.AutoDetectDelimiter();
-        if (TellIfInUse(*mDatabase, this, _("The categories cannot be read from the database."))) return;
+        if (TellIfCategoriesInUse(*mDatabase, this)) return;
         if (dialog.ShowModal() != wxID_OK) return;
         followUp = FollowUpImport(dialog.GetCategoryNames());
     }

@@ -174,9 +174,7 @@ void ManageCategoriesDialog::AddCategoryPrompt(wxCommandEvent&) {
                                             _("Add Category"), wxString(), this, wxDefaultCoord, wxDefaultCoord,
                                             true);
     if (!AddCategoryAndMakeCurrent(*mDatabase, name)) return;
-    if (TellIfDamagedOrInUse(
-            wxString::Format(_("The category \"%s\" cannot be created in the database."), ShownName(name))))
-        return;
+    if (TellIfDamagedOrInUse(_("The category \"%s\" cannot be created in the database."), name)) return;
     mDatabase->NotifyObservers();
     RefreshCategoryList(name);
 }
@@ -191,23 +189,21 @@ void ManageCategoriesDialog::DeleteRow(long row) {
     if (wxMessageBox(_("Do you really want to delete the selected category?"), _("Delete Category"),
                      wxOK | wxCANCEL | wxICON_EXCLAMATION, this) != wxOK)
         return;
+    const wxString name = mRows[static_cast<std::size_t>(row)].Name;
+    const wxString cannotDelete = _("The category \"%s\" cannot be deleted from the database.");
     switch (DeleteEmptyCategory(*mDatabase, mRows, static_cast<std::size_t>(row))) {
         case DeleteOutcome::HoldsCards:
             // The row's text whole, as the list would show it in room enough.
             wxMessageBox(wxString::Format("Cannot delete category \"%s\" because there are flash cards in it",
-                                          ShownName(CategoryRowLabel(mRows[row].Name, mCurrentName))),
+                                          ShownName(CategoryRowLabel(name, mCurrentName))),
                          "Cannot Delete Category", wxOK | wxCENTRE);
             return;
         case DeleteOutcome::CountFailed:
-            if (TellIfDamagedOrInUse(wxString::Format(_("The category \"%s\" cannot be deleted from the database."),
-                                                      ShownName(mRows[static_cast<std::size_t>(row)].Name))))
-                return;
+            if (TellIfDamagedOrInUse(cannotDelete, name)) return;
             RefreshCategoryList(wxString());
             return;
         case DeleteOutcome::DeleteFailed:
-            if (TellIfDamagedOrInUse(wxString::Format(_("The category \"%s\" cannot be deleted from the database."),
-                                                      ShownName(mRows[static_cast<std::size_t>(row)].Name))))
-                return;
+            if (TellIfDamagedOrInUse(cannotDelete, name)) return;
             mDatabase->NotifyObservers();
             RefreshCategoryList(wxString());
             return;
@@ -235,8 +231,7 @@ void ManageCategoriesDialog::RenameSelectedCategory(wxCommandEvent&) {
     });
     if (outcome == RenameOutcome::Unchanged || outcome == RenameOutcome::Cancelled) return;
     if (outcome == RenameOutcome::Failed &&
-        TellIfDamagedOrInUse(
-            wxString::Format(_("The category \"%s\" cannot be renamed in the database."), ShownName(oldName))))
+        TellIfDamagedOrInUse(_("The category \"%s\" cannot be renamed in the database."), oldName))
         return;
     mDatabase->NotifyObservers();
     RefreshCategoryList(newName);
@@ -276,10 +271,10 @@ void ManageCategoriesDialog::OnListKeyDown(wxListEvent& event) {
     }
 }
 
-bool ManageCategoriesDialog::TellIfDamagedOrInUse(const wxString& text) {
+bool ManageCategoriesDialog::TellIfDamagedOrInUse(const wxString& format, const wxString& name) {
     const StoreFailure failure = mDatabase->GetLastFailure();
     if (failure != StoreFailure::Damaged && failure != StoreFailure::Busy) return false;
-    TellStoreFailure(*mDatabase, this, text);
+    TellStoreFailure(*mDatabase, this, wxString::Format(format, ShownName(name)));
     return failure == StoreFailure::Busy;
 }
 

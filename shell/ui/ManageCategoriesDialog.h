@@ -68,12 +68,12 @@ private:
     long SelectedRow() const;
     void DeleteRow(long row);
     void MakeRowCurrent(long row);
-    // Right after a command's change failed: a box with the text and the
-    // cause when the store refused it for a damaged file or because another
+    // Right after a command's change failed: a box with the text (format
+    // with the category's name in it) and the cause when the store refused it for a damaged file or because another
     // program holds the database. Other failures stay silent. True for
     // another program: nothing changed, and the views keep what they show,
     // as reading it again would fail as well.
-    bool TellIfDamagedOrInUse(const wxString& text);
+    bool TellIfDamagedOrInUse(const wxString& format, const wxString& name);
     // Shows the current row's name cut where its column is too narrow for
     // it, so that its mark stays in sight.
     void FitCurrentRowText();

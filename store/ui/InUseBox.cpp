@@ -20,4 +20,8 @@ bool TellIfInUse(CardDatabase& database, wxWindow* parent, const wxString& text)
     return true;
 }
 
+bool TellIfCategoriesInUse(CardDatabase& database, wxWindow* parent) {
+    return TellIfInUse(database, parent, _("The categories cannot be read from the database."));
+}
+
 }  // namespace dorvane

@@ -15,13 +15,16 @@ class CardDatabase;
 // on the store, so that an earlier command's failure is not taken for theirs.
 void StartCommandReads(CardDatabase& database);
 
-// The error box of a store failure on the calling thread: text and its cause
-// (see StoreFailureText) over parent.
-void TellStoreFailure(CardDatabase& database, wxWindow* parent, const wxString& text);
-
 // After them: when the last of them failed because another program held the
 // database, shows text with that cause in an error box over parent and gives
 // true.
 bool TellIfInUse(CardDatabase& database, wxWindow* parent, const wxString& text);
+
+// TellIfInUse for a window that opens on the categories it has just read.
+bool TellIfCategoriesInUse(CardDatabase& database, wxWindow* parent);
+
+// The error box of a store failure on the calling thread: text and its cause
+// (see StoreFailureText) over parent.
+void TellStoreFailure(CardDatabase& database, wxWindow* parent, const wxString& text);
 
 }  // namespace dorvane

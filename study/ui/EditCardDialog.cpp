@@ -346,7 +346,7 @@ void EditCard(wxWindow* parent, CardDatabase* database, const FlashCard& card) {
     dialog.SetCard(card);
     // Without the categories the card's own would show as "Default", and OK
     // would move the card there.
-    if (TellIfInUse(*database, parent, _("The categories cannot be read from the database."))) return;
+    if (TellIfCategoriesInUse(*database, parent)) return;
     dialog.ShowModal();
 }
 
